@@ -1,0 +1,91 @@
+# Shared by the project's scripts: packages, builds, a private X display and Wine prefixes.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD="$ROOT/build"
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+PACKAGES=(cmake make g++ googletest libgtest-dev libbenchmark-dev
+          g++-mingw-w64-x86-64-posix wine wine64 xvfb x11-utils imagemagick xdotool)
+
+log() { printf '==> %s\n' "$*" >&2; }
+
+ensure_packages() {
+    local missing=() p
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    log "installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+configure_and_build() { # dir, cmake arguments...
+    local dir="$1"
+    shift
+    cmake -S "$ROOT" -B "$dir" -Wno-dev "$@" >/dev/null
+    cmake --build "$dir" -j "$JOBS" ${TARGET:+--target "$TARGET"}
+}
+
+build_native() {
+    log "native build (tests with sanitizers)"
+    configure_and_build "$BUILD/native" -DCMAKE_BUILD_TYPE=Debug -DNIVORA_SANITIZE=ON
+}
+
+build_bench() {
+    log "native build (benchmarks)"
+    configure_and_build "$BUILD/bench" -DCMAKE_BUILD_TYPE=Release -DNIVORA_TESTS=OFF \
+        -DNIVORA_BENCH=ON
+}
+
+build_windows() {
+    log "Windows build"
+    configure_and_build "$BUILD/win" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
+}
+
+XVFB_PID=""
+# A private X display, on a free display number; DISPLAY points at it until stop_xvfb.
+start_xvfb() {
+    local numfile
+    numfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${1:-1920x1080x24}" -nolisten tcp 3>"$numfile" 2>/dev/null &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 100); do
+        [ -s "$numfile" ] && break
+        sleep 0.1
+    done
+    [ -s "$numfile" ] || { log "Xvfb did not start"; return 1; }
+    export DISPLAY=":$(tr -d '\n' <"$numfile")"
+    rm -f "$numfile"
+}
+
+stop_xvfb() {
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+}
+
+wine_env() { # prefix
+    export WINEPREFIX="$1" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# A prefix is made once per build tree (that takes a while) and copied afresh for each run,
+# so no run sees what an earlier one left behind. Needs DISPLAY.
+fresh_wine_prefix() { # target prefix
+    local template="$BUILD/win/wine/template"
+    if [ ! -f "$template/.complete" ]; then
+        log "making a Wine prefix (once per build tree)"
+        rm -rf "$template"
+        mkdir -p "$(dirname "$template")"
+        (wine_env "$template" && wineboot -i >/dev/null 2>&1 && wineserver -w)
+        touch "$template/.complete"
+    fi
+    rm -rf "$1"
+    cp -a "$template" "$1"
+}

@@ -1,0 +1,98 @@
+#include "raster/DIBCanvas.h"
+
+#include <algorithm>
+
+namespace nivora {
+
+namespace {
+
+struct TBlock {
+    uint8_t* Dest;
+    const uint8_t* Source;
+    std::ptrdiff_t DestStep;
+    std::ptrdiff_t SourceStep;
+    int64_t Width;
+    int64_t Height;
+};
+
+template <typename TPixel> void CopyOpaque(const TBlock& B) {
+    const std::size_t RowBytes = static_cast<std::size_t>(B.Width) * sizeof(TPixel);
+    for (int64_t Row = 0; Row < B.Height; ++Row)
+        std::memmove(B.Dest + Row * B.DestStep, B.Source + Row * B.SourceStep, RowBytes);
+}
+
+template <typename TPixel> void CopyTransparent(const TBlock& B, TPixel Key) {
+    for (int64_t Row = 0; Row < B.Height; ++Row) {
+        uint8_t* D = B.Dest + Row * B.DestStep;
+        const uint8_t* S = B.Source + Row * B.SourceStep;
+        for (int64_t I = 0; I < B.Width; ++I) {
+            TPixel V;
+            std::memcpy(&V, S + I * sizeof(TPixel), sizeof V);
+            if (V != Key)
+                std::memcpy(D + I * sizeof(TPixel), &V, sizeof V);
+        }
+    }
+}
+
+} // namespace
+
+void TDIBCanvas::CopyRect(int32_t X, int32_t Y, const TDIBCanvas& Source, const TRect& SourceRect,
+                          bool Transparent) {
+    // 64-bit throughout: no corner of the block can overflow, however far off it lies.
+    int64_t W = int64_t{SourceRect.Right} - SourceRect.Left;
+    int64_t H = int64_t{SourceRect.Bottom} - SourceRect.Top;
+    int64_t SX = SourceRect.Left;
+    int64_t SY = SourceRect.Top;
+    int64_t DX = X;
+    int64_t DY = Y;
+
+    // The block (X, Y, X + W - 1, Y + H - 1) against (0, 0, Width - 1, Height - 1), both
+    // with the last column and row as right and bottom, under the half-open intersection
+    // rule: at least two columns and two rows must land.
+    const int64_t Right = std::min(DX + W - 1, int64_t{FWidth} - 1);
+    const int64_t Bottom = std::min(DY + H - 1, int64_t{FHeight} - 1);
+    if (std::max<int64_t>(DX, 0) >= Right || std::max<int64_t>(DY, 0) >= Bottom)
+        return;
+
+    if (DX < 0) {
+        SX -= DX;
+        W += DX;
+        DX = 0;
+    }
+    if (DX + W - 1 >= FWidth)
+        W = FWidth - DX;
+    if (DY < 0) {
+        SY -= DY;
+        H += DY;
+        DY = 0;
+    }
+    if (DY + H - 1 >= FHeight)
+        H = FHeight - DY;
+
+    const std::ptrdiff_t Size = FBitDepth == bd8 ? 1 : 2;
+    const std::ptrdiff_t SourceRow = static_cast<std::ptrdiff_t>(Source.FWidth) * Size;
+    const std::ptrdiff_t DestRow = RowLength();
+    const int64_t SourceMemRow = Source.FBottomUp ? Source.FHeight - 1 - SY : SY;
+    const int64_t DestMemRow = FBottomUp ? FHeight - 1 - DY : DY;
+
+    const TBlock Block{FBits + DestMemRow * DestRow + DX * Size,
+                       Source.FBits + SourceMemRow * SourceRow + SX * Size,
+                       FBottomUp ? -DestRow : DestRow,
+                       Source.FBottomUp ? -SourceRow : SourceRow,
+                       W,
+                       H};
+
+    if (FBitDepth == bd8) {
+        if (Transparent)
+            CopyTransparent<uint8_t>(Block, static_cast<uint8_t>(Source.FTransparentIndex));
+        else
+            CopyOpaque<uint8_t>(Block);
+    } else {
+        if (Transparent)
+            CopyTransparent<uint16_t>(Block, Source.FTransparentIndex);
+        else
+            CopyOpaque<uint16_t>(Block);
+    }
+}
+
+} // namespace nivora

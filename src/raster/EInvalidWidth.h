@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Exception.h"
+
+namespace nivora {
+
+class EInvalidWidth : public Exception {
+public:
+    EInvalidWidth() : Exception("Width must be a multiple of 4") {}
+};
+
+} // namespace nivora

@@ -1,0 +1,3 @@
+#include "platform/PlaceholderWindow.h"
+
+int main() { return nivora::RunPlaceholderWindow(); }
