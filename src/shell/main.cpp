@@ -1,3 +1,5 @@
 #include "platform/PlaceholderWindow.h"
 
-int main() { return nivora::RunPlaceholderWindow(); }
+int main() {
+    return nivora::RunPlaceholderWindow();
+}

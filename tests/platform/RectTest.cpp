@@ -12,8 +12,8 @@ TEST(RectTest, PointInRectTreatsRightAndBottomAsOutside) {
         TPoint P;
         bool In;
     };
-    const Case Cases[] = {{{0, 0}, true},   {{9, 4}, true},   {{10, 4}, false},
-                          {{9, 5}, false},  {{-1, 0}, false}, {{0, -1}, false}};
+    const Case Cases[] = {{{0, 0}, true},  {{9, 4}, true},   {{10, 4}, false},
+                          {{9, 5}, false}, {{-1, 0}, false}, {{0, -1}, false}};
     for (const Case& C : Cases)
         EXPECT_EQ(PtInRect(R, C.P), C.In) << C.P.X << "," << C.P.Y;
 }
@@ -26,8 +26,8 @@ TEST(RectTest, IntersectionIsEmptyUnlessAreasOverlap) {
     const Case Cases[] = {
         {Rect(0, 0, 10, 10), Rect(5, 5, 20, 20), Rect(5, 5, 10, 10), true},
         {Rect(0, 0, 10, 10), Rect(10, 0, 20, 10), Rect(0, 0, 0, 0), false}, // touching edges
-        {Rect(0, 0, 10, 10), Rect(3, 3, 3, 8), Rect(0, 0, 0, 0), false},   // zero width
-        {Rect(5, 5, 1, 1), Rect(0, 0, 10, 10), Rect(0, 0, 0, 0), false},   // inverted
+        {Rect(0, 0, 10, 10), Rect(3, 3, 3, 8), Rect(0, 0, 0, 0), false},    // zero width
+        {Rect(5, 5, 1, 1), Rect(0, 0, 10, 10), Rect(0, 0, 0, 0), false},    // inverted
         {Rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), Rect(1, 2, 3, 4), Rect(1, 2, 3, 4), true},
     };
     for (const Case& C : Cases) {

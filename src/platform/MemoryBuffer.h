@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/OffscreenBuffer.h"
+#include "platform/Stretch.h"
+
+#include <string>
+#include <vector>
+
+namespace nivora {
+
+// A canvas over plain memory that keeps a record of the text written on it.
+class TMemoryCanvas : public TCanvas {
+public:
+    struct TTextCall {
+        int32_t X, Y;
+        std::string Text;
+        TFont Font;
+        TBrush Brush;
+    };
+
+    explicit TMemoryCanvas(const TPixelTarget& Pixels)
+        : FPixels(Pixels), FClip{0, 0, Pixels.Width, Pixels.Height} {}
+    TRect ClipRect() const override { return FClip; }
+    void FillRect(const TRect& R) override { FFilled.push_back(R); }
+    void TextOut(int32_t X, int32_t Y, const std::string& Text) override {
+        FText.push_back({X, Y, Text, Font(), Brush()});
+    }
+    void StretchDraw(const TRect& R, const TBitmap& Graphic) override {
+        nivora::StretchDraw(FPixels, FClip, R, Graphic);
+    }
+
+    const std::vector<TTextCall>& TextCalls() const { return FText; }
+    const std::vector<TRect>& FilledRects() const { return FFilled; }
+
+private:
+    TPixelTarget FPixels;
+    TRect FClip;
+    std::vector<TTextCall> FText;
+    std::vector<TRect> FFilled;
+};
+
+// An off-screen buffer with no window behind it: for tests and headless runs.
+class TMemoryBuffer : public IOffscreenBuffer {
+public:
+    void* Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize) override;
+    void Free() override;
+    TCanvas* Canvas() override { return FCanvas.get(); }
+    void Present(int32_t Width, int32_t Height) override;
+
+    TMemoryCanvas* MemoryCanvas() const { return FCanvas.get(); }
+    int32_t BuildCount() const { return FBuildCount; }
+    int32_t PresentCount() const { return FPresentCount; }
+    // Fails every Build from now on, as an exhausted system would.
+    void SetFailBuilds(bool Value) { FFailBuilds = Value; }
+
+private:
+    std::vector<uint32_t> FStorage;
+    std::unique_ptr<TMemoryCanvas> FCanvas;
+    int32_t FBuildCount = 0;
+    int32_t FPresentCount = 0;
+    bool FFailBuilds = false;
+};
+
+} // namespace nivora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace nivora {
+
+class TControl;
+
+// The pixel memory a surface draws its frames into, with a canvas over it, and the one
+// transfer of each finished frame to the control's window. A DIB section on Windows.
+class IOffscreenBuffer {
+public:
+    virtual ~IOffscreenBuffer() = default;
+
+    // Rows top-down, Width x Height pixels of pf8bit, pf15bit or pf16bit, ImageSize bytes.
+    // Returns the pixels, or nullptr when the buffer cannot be made (no memory, a zero
+    // size); the old buffer is gone either way.
+    virtual void* Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize) = 0;
+    virtual void Free() = 0;
+    // Bound to the buffer; exists while one is built.
+    virtual TCanvas* Canvas() = 0;
+    // Copies Width x Height pixels from the buffer's top-left corner to the window's.
+    virtual void Present(int32_t Width, int32_t Height) = 0;
+};
+
+// The platform's buffer for Control.
+std::unique_ptr<IOffscreenBuffer> CreateOffscreenBuffer(TControl& Control);
+
+} // namespace nivora

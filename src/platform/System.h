@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace nivora {
+
+// Milliseconds since the system started; wraps after 49 days.
+uint32_t TimeGetTime();
+
+// Lets the main thread handle the input and paint requests waiting for it.
+void ProcessMessages();
+
+// A modal message box with an OK button. Tests replace the box to see what it would say;
+// the previous hook comes back so they can restore it.
+using TMessageBoxHook = std::function<void(const std::string& Text)>;
+TMessageBoxHook SetMessageBoxHook(TMessageBoxHook Hook);
+void ShowMessageBox(const std::string& Text);
+
+} // namespace nivora

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Exception.h"
+
+namespace nivora {
+
+// Failures of the sprite engine.
+class EVantor : public Exception {
+public:
+    using Exception::Exception;
+};
+
+} // namespace nivora

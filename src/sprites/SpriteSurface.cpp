@@ -1,0 +1,298 @@
+#include "sprites/SpriteSurface.h"
+
+#include "platform/Exception.h"
+#include "platform/System.h"
+#include "sprites/SpriteEngine.h"
+
+#include <algorithm>
+#include <string>
+
+namespace nivora {
+
+namespace {
+
+TPixelFormat FormatOf(TBitDepth Depth) {
+    switch (Depth) {
+    case bd8:
+        return pf8bit;
+    case bd15:
+        return pf15bit;
+    case bd16:
+        break;
+    }
+    return pf16bit;
+}
+
+} // namespace
+
+TSpriteSurface::TSpriteSurface(TComponent* AOwner)
+    : TControl(AOwner), FBuffer(CreateOffscreenBuffer(*this)), FClock(TimeGetTime) {
+    SetBounds(Left(), Top(), 185, 41);
+    FVirtualWidth = 185;
+    FVirtualHeight = 41;
+}
+
+TSpriteSurface::~TSpriteSurface() {
+    // Engines and factories let go of this surface while it is still whole.
+    Destroying();
+    SetActive(false);
+    FEngines.clear();
+    if (FBufferReady)
+        FreeBuffer();
+}
+
+void TSpriteSurface::SetActive(bool Value) {
+    if (Value == FActive)
+        return;
+    FActive = Value;
+}
+
+void TSpriteSurface::SetUseVirtualSize(bool Value) {
+    FUseVirtualSize = Value;
+    if (!Value) {
+        FVirtualWidth = Width();
+        FVirtualHeight = Height();
+        FOffsetX = 0;
+        FOffsetY = 0;
+    }
+}
+
+void TSpriteSurface::SetVirtualWidth(int32_t Value) {
+    if (FUseVirtualSize)
+        FVirtualWidth = Value;
+    UpdateScrollBars();
+}
+
+void TSpriteSurface::SetVirtualHeight(int32_t Value) {
+    if (FUseVirtualSize)
+        FVirtualHeight = Value;
+    UpdateScrollBars();
+}
+
+void TSpriteSurface::SetOffsetX(int32_t Value) {
+    if (!FUseVirtualSize)
+        return;
+    FOffsetX = Value;
+    FUpdatingScrollBars = true;
+    if (FScrollBarHorz != nullptr)
+        FScrollBarHorz->SetPosition(Value);
+    FUpdatingScrollBars = false;
+    if (OnOffsetChange)
+        OnOffsetChange(this);
+}
+
+void TSpriteSurface::SetOffsetY(int32_t Value) {
+    if (!FUseVirtualSize)
+        return;
+    FOffsetY = Value;
+    FUpdatingScrollBars = true;
+    if (FScrollBarVert != nullptr)
+        FScrollBarVert->SetPosition(Value);
+    FUpdatingScrollBars = false;
+    if (OnOffsetChange)
+        OnOffsetChange(this);
+}
+
+void TSpriteSurface::SetScrollBarHorz(TScrollBar* Value) {
+    if (FScrollBarHorz != nullptr && FScrollBarHorz != Value && FScrollBarHorz != FScrollBarVert)
+        RemoveFreeNotification(FScrollBarHorz);
+    FScrollBarHorz = Value;
+    if (Value != nullptr) {
+        FreeNotification(Value);
+        if (!IsDesigning())
+            Value->OnScroll = [this](TObject* Sender, TScrollCode Code, int32_t& Pos) {
+                ScrollBarScroll(Sender, Code, Pos);
+            };
+    }
+}
+
+void TSpriteSurface::SetScrollBarVert(TScrollBar* Value) {
+    if (FScrollBarVert != nullptr && FScrollBarVert != Value && FScrollBarVert != FScrollBarHorz)
+        RemoveFreeNotification(FScrollBarVert);
+    FScrollBarVert = Value;
+    if (Value != nullptr) {
+        FreeNotification(Value);
+        if (!IsDesigning())
+            Value->OnScroll = [this](TObject* Sender, TScrollCode Code, int32_t& Pos) {
+                ScrollBarScroll(Sender, Code, Pos);
+            };
+    }
+}
+
+// The bar that scrolled is read from the event, which carries its new position; the bar
+// itself takes that position only after the event.
+void TSpriteSurface::ScrollBarScroll(TObject* Sender, TScrollCode, int32_t& ScrollPos) {
+    if (FUpdatingScrollBars)
+        return;
+    if (FScrollBarHorz != nullptr)
+        SetOffsetX(Sender == FScrollBarHorz ? ScrollPos : FScrollBarHorz->Position());
+    if (FScrollBarVert != nullptr)
+        SetOffsetY(Sender == FScrollBarVert ? ScrollPos : FScrollBarVert->Position());
+}
+
+void TSpriteSurface::UpdateScrollBars() {
+    if (FScrollBarHorz != nullptr) {
+        FScrollBarHorz->SetEnabled(Width() < FVirtualWidth);
+        if (FScrollBarHorz->Enabled())
+            FScrollBarHorz->SetMax(FVirtualWidth - Width());
+    }
+    if (FScrollBarVert != nullptr) {
+        FScrollBarVert->SetEnabled(Height() < FVirtualHeight);
+        if (FScrollBarVert->Enabled())
+            FScrollBarVert->SetMax(FVirtualHeight - Height());
+    }
+}
+
+void TSpriteSurface::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    // The pixel canvas takes only widths that are a multiple of 4.
+    if (AWidth > 0)
+        AWidth -= AWidth % 4;
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (!FUseVirtualSize) {
+        FVirtualWidth = Width();
+        FVirtualHeight = Height();
+    }
+    UpdateScrollBars();
+}
+
+void TSpriteSurface::AddEngine(TSpriteEngine* Engine) {
+    FEngines.push_back(Engine);
+    SortEngines(this);
+}
+
+void TSpriteSurface::RemoveEngine(TSpriteEngine* Engine) {
+    auto It = std::find(FEngines.begin(), FEngines.end(), Engine);
+    if (It != FEngines.end())
+        FEngines.erase(It);
+}
+
+std::unique_ptr<TBitmap> TSpriteSurface::ConvertBitmap(const TBitmap& Source) const {
+    if (FBitDepth == bd8)
+        throw Exception("ColorPalette property must be assigned");
+    auto Result = std::make_unique<TBitmap>();
+    Result->SetPixelFormat(FormatOf(FBitDepth));
+    Result->SetSize(Source.Width(), Source.Height());
+    Result->Draw(0, 0, Source);
+    return Result;
+}
+
+void TSpriteSurface::BuildBuffer() {
+    void* Bits = FBuffer->Build(FormatOf(FDIBCanvas.BitDepth()), FDIBCanvas.Width(),
+                                FDIBCanvas.Height(), FDIBCanvas.BufferSize());
+    FDIBCanvas.SetBits(Bits);
+    // Without pixels the next frame tries again; meanwhile frames draw nothing.
+    FBufferReady = Bits != nullptr;
+}
+
+void TSpriteSurface::FreeBuffer() {
+    FBuffer->Free();
+    FDIBCanvas.SetBits(nullptr);
+    FBufferReady = false;
+}
+
+void TSpriteSurface::RenderFrame() {
+    if (!FBufferReady)
+        BuildBuffer();
+    if (BeforeRender)
+        BeforeRender(this);
+    ++FFrameCount;
+    if (FDIBCanvas.Width() != Width() || FDIBCanvas.Height() != Height()) {
+        FreeBuffer();
+        FDIBCanvas.SetBitDepth(FBitDepth);
+        FDIBCanvas.SetWidth(Width());
+        FDIBCanvas.SetHeight(Height());
+        BuildBuffer();
+    }
+
+    // A buffer that could not be made is never drawn through; sprites still move.
+    const bool CanDraw = FDIBCanvas.Bits() != nullptr;
+    TCanvas* Canvas = CanDraw ? FBuffer->Canvas() : nullptr;
+    if (CanDraw && FAutoBlank)
+        FDIBCanvas.Fill(FAutoBlankColorIndex);
+    if (CanDraw && BeforeSpriteRender)
+        BeforeSpriteRender(this, Canvas, &FDIBCanvas);
+
+    // Copies: a handler may attach or detach engines mid-frame.
+    const std::vector<TSpriteEngine*> Engines = FEngines;
+    for (TSpriteEngine* Engine : Engines)
+        Engine->MoveSprites();
+    for (TSpriteEngine* Engine : Engines) {
+        if (CanDraw)
+            Engine->RenderSprites(Canvas, FDIBCanvas);
+        Engine->CheckCollisions();
+    }
+
+    if (CanDraw && AfterSpriteRender)
+        AfterSpriteRender(this, Canvas, &FDIBCanvas);
+    if (FShowPerformance) {
+        if (FClock() > FNextSecond) {
+            FNextSecond = FClock() + 1000;
+            FFramesPerSecond = FFrameCount;
+            FFrameCount = 0;
+        }
+        if (Canvas != nullptr) {
+            Canvas->Brush().Color = clBlack;
+            Canvas->Brush().Style = bsSolid;
+            Canvas->Font() = Font();
+            Canvas->TextOut(4, 4, std::to_string(FFramesPerSecond));
+        }
+    }
+    if (CanDraw)
+        FBuffer->Present(FDIBCanvas.Width(), FDIBCanvas.Height());
+    if (AfterRender)
+        AfterRender(this);
+    ProcessMessages();
+}
+
+void TSpriteSurface::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+    TControl::MouseDown(Button, Shift, X, Y);
+    if (OnMouseDown)
+        OnMouseDown(this, Button, Shift, ToVirtualX(X), ToVirtualY(Y));
+}
+
+void TSpriteSurface::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+    TControl::MouseMove(Shift, X, Y);
+    if (OnMouseMove)
+        OnMouseMove(this, Shift, ToVirtualX(X), ToVirtualY(Y));
+}
+
+void TSpriteSurface::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+    TControl::MouseUp(Button, Shift, X, Y);
+    if (OnMouseUp)
+        OnMouseUp(this, Button, Shift, ToVirtualX(X), ToVirtualY(Y));
+    if (OnSpriteClick)
+        SpriteHitTest(ToVirtualX(X), ToVirtualY(Y));
+}
+
+// The first sprite visited wins: the lowest engine in drawing order and, within it, the
+// sprite drawn first, which is the one underneath.
+void TSpriteSurface::SpriteHitTest(int32_t X, int32_t Y) {
+    for (TSpriteEngine* Engine : FEngines) {
+        if (!Engine->ClickSprites())
+            continue;
+        for (int32_t I = 0; I < Engine->SpriteCount(); ++I) {
+            TSprite* Sprite = Engine->Sprites(I);
+            if (!Sprite->Visible())
+                continue;
+            TRect R;
+            Sprite->GetViewRect(R);
+            OffsetRect(R, FOffsetX, FOffsetY);
+            if (PtInRect(R, TPoint{X, Y})) {
+                OnSpriteClick(this, Sprite);
+                return;
+            }
+        }
+    }
+}
+
+void TSpriteSurface::Notification(TComponent* AComponent, TOperation Operation) {
+    TControl::Notification(AComponent, Operation);
+    if (Operation != opRemove || AComponent == nullptr)
+        return;
+    if (AComponent == FScrollBarHorz)
+        FScrollBarHorz = nullptr;
+    if (AComponent == FScrollBarVert)
+        FScrollBarVert = nullptr;
+}
+
+} // namespace nivora

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Control.h"
+#include "platform/OffscreenBuffer.h"
+#include "platform/ScrollBar.h"
+#include "raster/DIBCanvas.h"
+#include "sprites/SpriteEvents.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace nivora {
+
+class TSpriteEngine;
+
+// The control all sprites appear on. It owns an off-screen buffer with a pixel canvas over
+// it and runs the frame: blank, background, move, draw, collide, copy to the window. A
+// virtual area larger than the control can be scrolled by two offsets.
+class TSpriteSurface : public TControl {
+public:
+    explicit TSpriteSurface(TComponent* AOwner);
+    ~TSpriteSurface() override;
+
+    bool Active() const { return FActive; }
+    void SetActive(bool Value);
+    int32_t AnimationInterval() const { return FAnimationInterval; }
+    void SetAnimationInterval(int32_t Value) { FAnimationInterval = Value; }
+    bool ShowPerformance() const { return FShowPerformance; }
+    void SetShowPerformance(bool Value) { FShowPerformance = Value; }
+    bool AutoBlank() const { return FAutoBlank; }
+    void SetAutoBlank(bool Value) { FAutoBlank = Value; }
+    uint16_t AutoBlankColorIndex() const { return FAutoBlankColorIndex; }
+    void SetAutoBlankColorIndex(uint16_t Value) { FAutoBlankColorIndex = Value; }
+    TBitDepth BitDepth() const { return FBitDepth; }
+    // Taken over at the next rebuild of the buffer only.
+    void SetBitDepth(TBitDepth Value) { FBitDepth = Value; }
+
+    uint32_t NextSecond() const { return FNextSecond; }
+    int32_t FrameCount() const { return FFrameCount; }
+    int32_t FramesPerSecond() const { return FFramesPerSecond; }
+
+    bool WrapHorizontal() const { return FWrapHorizontal; }
+    void SetWrapHorizontal(bool Value) { FWrapHorizontal = Value; }
+    bool WrapVertical() const { return FWrapVertical; }
+    void SetWrapVertical(bool Value) { FWrapVertical = Value; }
+
+    bool UseVirtualSize() const { return FUseVirtualSize; }
+    void SetUseVirtualSize(bool Value);
+    int32_t VirtualWidth() const { return FVirtualWidth; }
+    void SetVirtualWidth(int32_t Value);
+    int32_t VirtualHeight() const { return FVirtualHeight; }
+    void SetVirtualHeight(int32_t Value);
+    int32_t OffsetX() const { return FOffsetX; }
+    void SetOffsetX(int32_t Value);
+    int32_t OffsetY() const { return FOffsetY; }
+    void SetOffsetY(int32_t Value);
+    TScrollBar* ScrollBarHorz() const { return FScrollBarHorz; }
+    void SetScrollBarHorz(TScrollBar* Value);
+    TScrollBar* ScrollBarVert() const { return FScrollBarVert; }
+    void SetScrollBarVert(TScrollBar* Value);
+
+    // Attached engines, highest Priority first; not owned.
+    std::vector<TSpriteEngine*>& Engines() { return FEngines; }
+    void AddEngine(TSpriteEngine* Engine);
+    void RemoveEngine(TSpriteEngine* Engine);
+
+    // A copy of Source in this surface's pixel format, owned by the caller.
+    std::unique_ptr<TBitmap> ConvertBitmap(const TBitmap& Source) const;
+
+    void RenderFrame();
+
+    TDIBCanvas& DIBCanvas() { return FDIBCanvas; }
+    IOffscreenBuffer& Buffer() { return *FBuffer; }
+    bool BufferReady() const { return FBufferReady; }
+    // The millisecond clock read for the performance figure.
+    void SetClock(std::function<uint32_t()> Clock) { FClock = std::move(Clock); }
+
+    // A positive width is rounded down to a multiple of 4.
+    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    virtual void ScrollBarScroll(TObject* Sender, TScrollCode ScrollCode, int32_t& ScrollPos);
+
+    TNotifyEvent BeforeRender;
+    TNotifyEvent AfterRender;
+    TCanvasEvent BeforeSpriteRender;
+    TCanvasEvent AfterSpriteRender;
+    TNotifyEvent OnOffsetChange;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TSpriteEvent OnSpriteClick;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    void BuildBuffer();
+    void FreeBuffer();
+    void UpdateScrollBars();
+    void SpriteHitTest(int32_t X, int32_t Y);
+    int32_t ToVirtualX(int32_t X) const { return X + FOffsetX; }
+    int32_t ToVirtualY(int32_t Y) const { return Y + FOffsetY; }
+
+    bool FActive = false;
+    int32_t FAnimationInterval = 0;
+    bool FShowPerformance = false;
+    bool FAutoBlank = false;
+    uint16_t FAutoBlankColorIndex = 0;
+    uint32_t FNextSecond = 0;
+    int32_t FFrameCount = 0;
+    int32_t FFramesPerSecond = 0;
+    std::vector<TSpriteEngine*> FEngines;
+    bool FWrapHorizontal = false;
+    bool FWrapVertical = false;
+    bool FUseVirtualSize = false;
+    int32_t FVirtualHeight = 0;
+    int32_t FOffsetY = 0;
+    int32_t FOffsetX = 0;
+    int32_t FVirtualWidth = 0;
+    TScrollBar* FScrollBarHorz = nullptr;
+    TScrollBar* FScrollBarVert = nullptr;
+    bool FUpdatingScrollBars = false;
+    TDIBCanvas FDIBCanvas;
+    std::unique_ptr<IOffscreenBuffer> FBuffer;
+    bool FBufferReady = false;
+    TBitDepth FBitDepth = bd8;
+    std::function<uint32_t()> FClock;
+};
+
+} // namespace nivora

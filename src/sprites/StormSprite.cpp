@@ -1,0 +1,303 @@
+#include "sprites/StormSprite.h"
+
+#include "platform/Random.h"
+#include "raster/DIBCanvas.h"
+#include "sprites/EVantor.h"
+#include "sprites/SpriteSurface.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace nivora {
+
+namespace {
+
+// A frame runs Random's generator on a copy of its seed and hands the seed back at the end.
+// One step is seed * 134775813 + 1, so k steps fold into one multiply-add: all the draws a
+// particle might take are formed at once, and their outcomes pick its moves and the next seed
+// by mask, never by a branch the processor would have to guess.
+struct TJump {
+    uint32_t Mul = 1;
+    uint32_t Add = 0;
+};
+constexpr TJump Jump(int Steps) {
+    TJump J;
+    for (int I = 0; I < Steps; ++I) {
+        J.Mul *= 134775813u;
+        J.Add = J.Add * 134775813u + 1u;
+    }
+    return J;
+}
+constexpr TJump Jump1 = Jump(1), Jump2 = Jump(2), Jump3 = Jump(3);
+inline uint32_t Advance(uint32_t Seed, TJump J) {
+    return Seed * J.Mul + J.Add;
+}
+
+// Random(N) drawn from the seed it leaves behind: the high half of seed * N.
+inline uint32_t DrawFrom(uint32_t Seed, uint32_t N) {
+    return static_cast<uint32_t>((uint64_t{Seed} * N) >> 32);
+}
+// Random(100) < Percent exactly when the seed it leaves is below this.
+constexpr uint32_t SeedBelow(uint32_t Percent) {
+    return static_cast<uint32_t>(((uint64_t{Percent} << 32) + 99) / 100);
+}
+
+// Coordinates wrap on overflow rather than trap: a storm of width or height 0 keeps
+// running off for as long as the saver runs.
+inline int32_t Plus(int32_t A, uint32_t B) {
+    return static_cast<int32_t>(static_cast<uint32_t>(A) + B);
+}
+inline int32_t Minus(int32_t A, uint32_t B) {
+    return static_cast<int32_t>(static_cast<uint32_t>(A) - B);
+}
+
+// All ones when B holds; Pick selects by such a mask.
+inline uint32_t MaskOf(bool B) {
+    return 0u - static_cast<uint32_t>(B);
+}
+inline uint32_t Pick(uint32_t Mask, uint32_t IfSet, uint32_t IfClear) {
+    return IfClear ^ ((IfSet ^ IfClear) & Mask);
+}
+inline int32_t Signed(uint32_t V) {
+    return static_cast<int32_t>(V);
+}
+
+// A negative size would reach Random as a huge range; it draws like 0 instead.
+uint32_t DrawRange(int32_t Size) {
+    return Size > 0 ? static_cast<uint32_t>(Size) : 0;
+}
+
+// Where the frame writes: the canvas rows as seen from above, whichever way the memory runs.
+// Points are checked against the canvas's own rules: PutPixel keeps off the last column and
+// row, LineTo draws up to them.
+struct TTarget {
+    uint8_t* Row0 = nullptr;
+    std::ptrdiff_t Down = 0;
+    uint32_t PutWidth = 0;
+    uint32_t PutHeight = 0;
+    uint32_t LineWidth = 0;
+    int32_t LastRow = -1;
+
+    explicit TTarget(const TDIBCanvas& Canvas) {
+        const int32_t W = Canvas.Width();
+        const int32_t H = Canvas.Height();
+        if (W <= 0 || H <= 0 || Canvas.Bits() == nullptr)
+            return;
+        const std::ptrdiff_t RowBytes = Canvas.BitDepth() == bd8 ? W : Canvas.RowBytes16();
+        Row0 = Canvas.Bits();
+        Down = RowBytes;
+        if (Canvas.BottomUp()) {
+            Row0 += static_cast<std::ptrdiff_t>(H - 1) * RowBytes;
+            Down = -RowBytes;
+        }
+        PutWidth = static_cast<uint32_t>(W - 1);
+        PutHeight = static_cast<uint32_t>(H - 1);
+        LineWidth = static_cast<uint32_t>(W);
+        LastRow = H - 1;
+    }
+
+    template <typename TPixel> uint8_t* At(int32_t X, int32_t Y) const {
+        return Row0 + static_cast<std::ptrdiff_t>(Y) * Down +
+               static_cast<std::ptrdiff_t>(X) * std::ptrdiff_t{sizeof(TPixel)};
+    }
+    template <typename TPixel> static void Store(uint8_t* P, TPixel Color) {
+        std::memcpy(P, &Color, sizeof Color);
+    }
+    template <typename TPixel> void Put(int32_t X, int32_t Y, TPixel Color) const {
+        if (static_cast<uint32_t>(X) < PutWidth && static_cast<uint32_t>(Y) < PutHeight)
+            Store(At<TPixel>(X, Y), Color);
+    }
+};
+
+// Shape bits that a flake of each size can show.
+constexpr uint8_t ShapeBitsOfSize[4] = {0x00, 0x01, 0x07, 0x1F};
+
+template <typename TPixel>
+void SnowFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t Height, int32_t DX,
+               int32_t DY, const TTarget& T, TPixel Color, uint32_t& Seed) {
+    constexpr std::ptrdiff_t Pixel = sizeof(TPixel);
+    // A flake wholly inside these limits needs no per-pixel clipping (sy >= 1 is known).
+    const int64_t InsideRight = int64_t{T.PutWidth} - 3;
+    const int64_t InsideBottom = int64_t{T.PutHeight} - 2;
+    // Where each shape's five extra pixels lie; a pixel it does not show is its centre again,
+    // which holds the same colour, so no branch depends on the random shape.
+    const std::ptrdiff_t Extra[5] = {Pixel, -T.Down, T.Down, -Pixel, 2 * Pixel};
+    std::ptrdiff_t ShapeOffsets[32][5];
+    for (unsigned Shape = 0; Shape < 32; ++Shape)
+        for (unsigned I = 0; I < 5; ++I)
+            ShapeOffsets[Shape][I] = Shape & (1u << I) ? Extra[I] : 0;
+    uint32_t S = Seed;
+    for (; P != End; ++P) {
+        const int32_t X = P->X;
+        const int32_t Y = P->Y;
+        const auto Size = static_cast<uint32_t>(P->Size);
+
+        // Draws in order: fall?, [fall amount], drift?, [left?, drift amount].
+        const uint32_t S1 = Advance(S, Jump1), S2 = Advance(S, Jump2), S3 = Advance(S, Jump3);
+        const uint32_t Falls = MaskOf(S1 < SeedBelow(30));
+        const uint32_t DriftSeed = Pick(Falls, S3, S2);
+        const uint32_t SideSeed = Advance(DriftSeed, Jump1);
+        const uint32_t StepSeed = Advance(DriftSeed, Jump2);
+        const uint32_t Drifts = MaskOf(DriftSeed < SeedBelow(20));
+        const uint32_t Left = MaskOf(SideSeed < SeedBelow(50));
+        S = Pick(Drifts, StepSeed, DriftSeed);
+
+        // Only a move wraps, and only on the side it moved to.
+        uint32_t NewY = static_cast<uint32_t>(Y) + ((DrawFrom(S2, Size) + 1) & Falls);
+        NewY -= static_cast<uint32_t>(Height) & Falls & MaskOf(Signed(NewY) >= Height);
+        const uint32_t Step = (DrawFrom(StepSeed, Size + 1) + 1) & Drifts;
+        // Negated to the left: (Step ^ -1) + 1 is -Step.
+        uint32_t NewX = static_cast<uint32_t>(X) + ((Step ^ Left) - Left);
+        const uint32_t Wrap = static_cast<uint32_t>(Width) & Drifts;
+        NewX += Wrap & Left & MaskOf(Signed(NewX) < 0);
+        NewX -= Wrap & ~Left & MaskOf(Signed(NewX) >= Width);
+        P->X = Signed(NewX);
+        P->Y = Signed(NewY);
+
+        const int32_t SX = Signed(NewX + static_cast<uint32_t>(DX));
+        const int32_t SY = Signed(NewY + static_cast<uint32_t>(DY));
+        if (SY <= 0)
+            continue;
+        const unsigned Shape = P->Shape & ShapeBitsOfSize[Size & 3];
+        if (SX >= 1 && SX <= InsideRight && SY <= InsideBottom) [[likely]] {
+            uint8_t* C = T.At<TPixel>(SX, SY);
+            const std::ptrdiff_t* Offsets = ShapeOffsets[Shape];
+            T.Store(C, Color);
+            for (int I = 0; I < 5; ++I)
+                T.Store(C + Offsets[I], Color);
+        } else {
+            T.Put(SX, SY, Color);
+            if (Shape & 0x01)
+                T.Put(Plus(SX, 1), SY, Color);
+            if (Shape & 0x02)
+                T.Put(SX, SY - 1, Color);
+            if (Shape & 0x04)
+                T.Put(SX, Plus(SY, 1), Color);
+            if (Shape & 0x08)
+                T.Put(Minus(SX, 1), SY, Color);
+            if (Shape & 0x10)
+                T.Put(Plus(SX, 2), SY, Color);
+        }
+    }
+    Seed = S;
+}
+
+template <typename TPixel>
+void RainFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t Height, int32_t DX,
+               int32_t DY, const TTarget& T, TPixel Color, uint32_t& Seed) {
+    constexpr int32_t LongestStreak = 9;
+    const int64_t InsideBottom = int64_t{T.LastRow} - (LongestStreak - 1);
+    // Rows past a streak's end repeat its first row, which holds the same colour.
+    std::ptrdiff_t RowOffsets[4][LongestStreak];
+    for (int32_t Size = 0; Size < 4; ++Size)
+        for (int32_t Row = 0; Row < LongestStreak; ++Row)
+            RowOffsets[Size][Row] = Row < 2 * Size + 3 ? Row * T.Down : 0;
+    uint32_t S = Seed;
+    for (; P != End; ++P) {
+        const int32_t X = P->X;
+        const auto Size = static_cast<uint32_t>(P->Size);
+
+        // Draws in order: right?, [left?].
+        const uint32_t S1 = Advance(S, Jump1), S2 = Advance(S, Jump2);
+        const uint32_t Right = MaskOf(S1 < SeedBelow(30));
+        const uint32_t Left = ~Right & MaskOf(S2 < SeedBelow(30));
+        S = Pick(Right, S1, S2);
+
+        uint32_t NewY = static_cast<uint32_t>(P->Y) + Size + 4;
+        NewY -= static_cast<uint32_t>(Height) & MaskOf(Signed(NewY) > Height);
+        // One column right (+1) or left (all ones, -1), or none.
+        uint32_t NewX = static_cast<uint32_t>(X) + ((Right & 1u) | Left);
+        NewX &= ~(Right & MaskOf(Signed(NewX) >= Width));
+        NewX = Pick(Left & MaskOf(Signed(NewX) < 0), static_cast<uint32_t>(Width) - 1, NewX);
+        P->X = Signed(NewX);
+        P->Y = Signed(NewY);
+
+        const int32_t SX = Signed(NewX + static_cast<uint32_t>(DX));
+        const int32_t SY = Signed(NewY + static_cast<uint32_t>(DY));
+        const uint32_t Rows = 2 * Size + 3;
+        const int32_t EndY = Plus(SY, Rows - 1);
+        if (static_cast<uint32_t>(SX) >= T.LineWidth)
+            continue;
+        if (SY >= 0 && SY <= InsideBottom) [[likely]] {
+            // Every streak makes nine stores, so no branch depends on its random size; the
+            // three rows every streak has need no table.
+            uint8_t* C = T.At<TPixel>(SX, SY);
+            const std::ptrdiff_t* Offsets = RowOffsets[Size & 3];
+            T.Store(C, Color);
+            T.Store(C + T.Down, Color);
+            T.Store(C + 2 * T.Down, Color);
+            for (int32_t Row = 3; Row < LongestStreak; ++Row)
+                T.Store(C + Offsets[Row], Color);
+        } else {
+            // The vertical case of LineTo's clipping: rows cut to the canvas's first and last.
+            const int32_t First = std::max(std::min(SY, EndY), 0);
+            const int32_t Last = std::min(std::max(SY, EndY), T.LastRow);
+            for (int32_t Row = First; Row <= Last; ++Row)
+                T.Store(T.At<TPixel>(SX, Row), Color);
+        }
+    }
+    Seed = S;
+}
+
+} // namespace
+
+TStormSprite::TStormSprite(int32_t AWidth, int32_t AHeight, uint16_t AColorIndex,
+                           int32_t AParticles, TStormType AStormType)
+    : FStormType(AStormType), FParticleCount(0), FStormWidth(AWidth), FStormHeight(AHeight) {
+    if (AParticles < 0)
+        throw EVantor("Particle count must not be negative");
+    SetColorIndex(AColorIndex);
+    FParticleArray.resize(static_cast<std::size_t>(AParticles));
+    FParticleCount = AParticles;
+    for (TStormParticle& P : FParticleArray) {
+        P.X = static_cast<int32_t>(Random(DrawRange(FStormWidth)));
+        P.Y = static_cast<int32_t>(Random(DrawRange(FStormHeight)));
+        P.Size = static_cast<uint8_t>(Random(4));
+        P.Shape = static_cast<uint8_t>(Random(256));
+    }
+}
+
+void TStormSprite::GetBounds(TRect& ARect) {
+    const TPoint P = Position();
+    ARect = TRect{P.X, P.Y, Plus(P.X, static_cast<uint32_t>(FStormWidth)),
+                  Plus(P.Y, static_cast<uint32_t>(FStormHeight))};
+}
+
+void TStormSprite::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
+    if (FStormType == stRain)
+        ADibCanvas.SetPenColor(FColorIndex);
+    if (FParticleArray.empty())
+        return;
+
+    // A storm not yet on a surface is drawn unscrolled.
+    const TPoint Pos = Position();
+    const TSpriteSurface* Surface = SpriteSurface();
+    const int32_t DX = Minus(Pos.X, static_cast<uint32_t>(Surface ? Surface->OffsetX() : 0));
+    const int32_t DY = Minus(Pos.Y, static_cast<uint32_t>(Surface ? Surface->OffsetY() : 0));
+
+    const TTarget Target(ADibCanvas);
+    TStormParticle* First = FParticleArray.data();
+    TStormParticle* End = First + FParticleArray.size();
+    uint32_t Seed = RandSeed();
+    const bool Bytes = ADibCanvas.BitDepth() == bd8;
+    const auto Byte = static_cast<uint8_t>(FColorIndex);
+    if (FStormType == stRain) {
+        if (Bytes)
+            RainFrame(First, End, FStormWidth, FStormHeight, DX, DY, Target, Byte, Seed);
+        else
+            RainFrame(First, End, FStormWidth, FStormHeight, DX, DY, Target, FColorIndex, Seed);
+        // Where the last streak's LineTo leaves the pen.
+        const TStormParticle& Last = End[-1];
+        const int32_t SY = Plus(Last.Y, static_cast<uint32_t>(DY));
+        ADibCanvas.SetPenPos(TPoint{Plus(Last.X, static_cast<uint32_t>(DX)),
+                                    Plus(SY, 2 * static_cast<uint32_t>(Last.Size) + 2)});
+    } else if (Bytes) {
+        SnowFrame(First, End, FStormWidth, FStormHeight, DX, DY, Target, Byte, Seed);
+    } else {
+        SnowFrame(First, End, FStormWidth, FStormHeight, DX, DY, Target, FColorIndex, Seed);
+    }
+    SetRandSeed(Seed);
+}
+
+} // namespace nivora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "sprites/Sprite.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace nivora {
+
+enum TStormType : uint8_t { stSnow, stRain };
+
+// One flake or drop, relative to the storm's top-left corner. Size (0..3) and Shape (bits
+// 0-4 pick a flake's extra pixels) never change after construction. Size is a byte: every
+// frame streams the whole array through the cache, and 12 bytes a record is a quarter less.
+struct TStormParticle {
+    int32_t X;
+    int32_t Y;
+    uint8_t Size;
+    uint8_t Shape;
+    friend bool operator==(const TStormParticle&, const TStormParticle&) = default;
+};
+
+// A whole cloud of particles as one sprite over StormWidth x StormHeight pixels. The
+// particles move in Render, one random step a frame, and wrap inside the area.
+class TStormSprite : public TSprite {
+public:
+    // Raises EVantor for a negative particle count.
+    TStormSprite(int32_t AWidth, int32_t AHeight, uint16_t AColorIndex, int32_t AParticles,
+                 TStormType AStormType);
+
+    TStormType StormType() const { return FStormType; }
+    int32_t ParticleCount() const { return FParticleCount; }
+    int32_t StormWidth() const { return FStormWidth; }
+    int32_t StormHeight() const { return FStormHeight; }
+    uint16_t ColorIndex() const { return FColorIndex; }
+    void SetColorIndex(uint16_t Value) { FColorIndex = Value; }
+    const std::vector<TStormParticle>& Particles() const { return FParticleArray; }
+
+    void GetBounds(TRect& ARect) override;
+    // Moves every particle one step and draws it; ACanvas is not used.
+    void Render(TCanvas* ACanvas, TDIBCanvas& ADibCanvas) override;
+
+private:
+    TStormType FStormType;
+    std::vector<TStormParticle> FParticleArray;
+    int32_t FParticleCount;
+    int32_t FStormWidth;
+    int32_t FStormHeight;
+    uint16_t FColorIndex = 0;
+};
+
+} // namespace nivora

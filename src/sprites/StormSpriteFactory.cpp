@@ -1,0 +1,14 @@
+#include "sprites/StormSpriteFactory.h"
+
+namespace nivora {
+
+TBitDepths TStormSpriteFactory::SupportedBitDepths() const {
+    return {bd8, bd15, bd16};
+}
+
+std::unique_ptr<TSprite> TStormSpriteFactory::CreateSprite() {
+    const uint16_t Color = FStormType == stSnow ? FColorIndexSnow : FColorIndexRain;
+    return std::make_unique<TStormSprite>(FStormWidth, FStormHeight, Color, FParticles, FStormType);
+}
+
+} // namespace nivora

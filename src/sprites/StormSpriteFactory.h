@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sprites/SpriteFactory.h"
+#include "sprites/StormSprite.h"
+
+#include <cstdint>
+
+namespace nivora {
+
+// Makes storm sprites; each CreateSprite copies the current property values, so later
+// changes affect only storms made afterwards.
+class TStormSpriteFactory : public TSpriteFactory {
+public:
+    explicit TStormSpriteFactory(TComponent* AOwner) : TSpriteFactory(AOwner) {}
+
+    int32_t Particles() const { return FParticles; }
+    void SetParticles(int32_t Value) { FParticles = Value; }
+    TStormType StormType() const { return FStormType; }
+    void SetStormType(TStormType Value) { FStormType = Value; }
+    int32_t StormWidth() const { return FStormWidth; }
+    void SetStormWidth(int32_t Value) { FStormWidth = Value; }
+    uint16_t ColorIndexSnow() const { return FColorIndexSnow; }
+    void SetColorIndexSnow(uint16_t Value) { FColorIndexSnow = Value; }
+    int32_t StormHeight() const { return FStormHeight; }
+    void SetStormHeight(int32_t Value) { FStormHeight = Value; }
+    uint16_t ColorIndexRain() const { return FColorIndexRain; }
+    void SetColorIndexRain(uint16_t Value) { FColorIndexRain = Value; }
+
+    TBitDepths SupportedBitDepths() const override;
+    // Raises EVantor when Particles is negative.
+    std::unique_ptr<TSprite> CreateSprite() override;
+
+private:
+    int32_t FParticles = 0;
+    TStormType FStormType = stSnow;
+    int32_t FStormWidth = 0;
+    uint16_t FColorIndexSnow = 0;
+    int32_t FStormHeight = 0;
+    uint16_t FColorIndexRain = 0;
+};
+
+} // namespace nivora

@@ -1,0 +1,112 @@
+// The saver's frame without a window: the scene stretched over a 16-bit surface in
+// BeforeSpriteRender, and the stored number of snow flakes falling over it.
+#include "platform/MemoryBuffer.h"
+#include "platform/Random.h"
+#include "sprites/SpriteEngine.h"
+#include "sprites/SpriteSurface.h"
+#include "sprites/StormSprite.h"
+#include "sprites/StormSpriteFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace nivora {
+namespace {
+
+constexpr uint16_t Snow = 65503;
+
+// A picture with no snow-coloured pixel in it.
+std::unique_ptr<TBitmap> Scene() {
+    auto B = std::make_unique<TBitmap>();
+    B->SetPixelFormat(pf16bit);
+    B->SetSize(1024, 709);
+    for (int32_t Y = 0; Y < B->Height(); ++Y)
+        for (int32_t X = 0; X < B->Width(); ++X) {
+            const auto V = static_cast<uint16_t>(((Y / 23) << 11) | ((X / 17) << 5) | (X % 31));
+            std::memcpy(B->ScanLine(Y) + 2 * X, &V, 2);
+        }
+    return B;
+}
+
+uint64_t Fnv1a(const uint8_t* P, std::size_t N) {
+    uint64_t H = 1469598103934665603ull;
+    for (std::size_t I = 0; I < N; ++I)
+        H = (H ^ P[I]) * 1099511628211ull;
+    return H;
+}
+
+class HeadlessFrameTest : public ::testing::Test {
+protected:
+    HeadlessFrameTest() : SavedSeed(RandSeed()) {
+        SetRandSeed(0); // as at process start
+        Surface.SetBitDepth(bd16);
+        Surface.SetAutoBlank(true);
+        Surface.SetBounds(0, 0, 1366, 754);
+        Surface.BeforeSpriteRender = [this](TObject*, TCanvas* Canvas, TDIBCanvas*) {
+            Canvas->StretchDraw(Canvas->ClipRect(), *Picture);
+        };
+        SnowEngine.SetSpriteSurface(&Surface);
+        EmptyEngine.SetSpriteSurface(&Surface);
+        Storm.SetSpriteSurface(&Surface);
+        Storm.SetParticles(700);
+        Storm.SetStormType(stSnow);
+        Storm.SetStormWidth(1366);
+        Storm.SetStormHeight(768);
+        Storm.SetColorIndexSnow(Snow);
+        SnowEngine.AddSprite(Storm.CreateSprite());
+    }
+    ~HeadlessFrameTest() override { SetRandSeed(SavedSeed); }
+
+    uint32_t SavedSeed;
+    std::unique_ptr<TBitmap> Picture = Scene();
+    TSpriteSurface Surface{nullptr};
+    TSpriteEngine SnowEngine{nullptr};
+    TSpriteEngine EmptyEngine{nullptr};
+    TStormSpriteFactory Storm{nullptr};
+};
+
+TEST_F(HeadlessFrameTest, SnowFallsOverTheStretchedScene) {
+    // The scene alone, stretched the same way, to tell snow from background.
+    std::vector<uint16_t> Background(1364 * 754);
+    StretchDraw(
+        TPixelTarget{reinterpret_cast<uint8_t*>(Background.data()), 1364 * 2, 1364, 754, pf16bit},
+        Rect(0, 0, 1364, 754), Rect(0, 0, 1364, 754), *Picture);
+
+    auto& Memory = static_cast<TMemoryBuffer&>(Surface.Buffer());
+    const TDIBCanvas& Canvas = Surface.DIBCanvas();
+    uint64_t PreviousHash = 0;
+    for (int Frame = 1; Frame <= 10; ++Frame) {
+        Surface.RenderFrame();
+        ASSERT_EQ(Memory.PresentCount(), Frame);
+        ASSERT_EQ(Canvas.Width(), 1364);
+        int32_t SnowPixels = 0;
+        for (int32_t Y = 0; Y < 754; ++Y)
+            for (int32_t X = 0; X < 1364; ++X) {
+                const uint16_t P = Canvas.Pixels(X, Y);
+                if (P == Snow)
+                    ++SnowPixels;
+                else
+                    ASSERT_EQ(P, Background[Y * 1364 + X]) << X << "," << Y;
+            }
+        // Flakes of 1 to 6 pixels, some off the 1364 x 754 part of the 1366 x 768 storm.
+        EXPECT_GT(SnowPixels, 700);
+        EXPECT_LT(SnowPixels, 700 * 6);
+        const uint64_t Hash = Fnv1a(Canvas.Bits(), static_cast<std::size_t>(Canvas.BufferSize()));
+        EXPECT_NE(Hash, PreviousHash) << "the snow did not move in frame " << Frame;
+        PreviousHash = Hash;
+    }
+}
+
+TEST_F(HeadlessFrameTest, SameSeedGivesTheSameFrames) {
+    for (int Frame = 0; Frame < 10; ++Frame)
+        Surface.RenderFrame();
+    const TDIBCanvas& Canvas = Surface.DIBCanvas();
+    EXPECT_EQ(Fnv1a(Canvas.Bits(), static_cast<std::size_t>(Canvas.BufferSize())),
+              0xb47a95f4dca3cb66ull);
+}
+
+} // namespace
+} // namespace nivora
