@@ -54,8 +54,8 @@ void BM_SaverFrame(benchmark::State& State) {
 
     for (auto _ : State)
         Surface.RenderFrame();
-    State.counters["fps"] = benchmark::Counter(static_cast<double>(State.iterations()),
-                                               benchmark::Counter::kIsRate);
+    State.counters["fps"] =
+        benchmark::Counter(static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SaverFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 

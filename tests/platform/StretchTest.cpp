@@ -51,8 +51,8 @@ TEST(StretchTest, EnlargesByRepeatingPixelsAndRows) {
     for (bool BottomUp : {false, true}) {
         TScreen Screen(4, 4, BottomUp);
         StretchDraw(Screen.Target, Rect(0, 0, 4, 4), Rect(0, 0, 4, 4), *Numbered(2, 2));
-        EXPECT_EQ(Screen.Rows(), (TRows{{1, 1, 2, 2}, {1, 1, 2, 2}, {11, 11, 12, 12},
-                                        {11, 11, 12, 12}}))
+        EXPECT_EQ(Screen.Rows(),
+                  (TRows{{1, 1, 2, 2}, {1, 1, 2, 2}, {11, 11, 12, 12}, {11, 11, 12, 12}}))
             << BottomUp;
     }
 }
