@@ -38,20 +38,6 @@ TPixelFormat Layout(TPixelFormat Format) {
     return Format == pfDevice ? pf32bit : Format;
 }
 
-int32_t BytesPerPixel(TPixelFormat Format) {
-    switch (Layout(Format)) {
-    case pf8bit:
-        return 1;
-    case pf15bit:
-    case pf16bit:
-        return 2;
-    case pf24bit:
-        return 3;
-    default:
-        return 4;
-    }
-}
-
 TPaletteEntries GreyRamp() {
     TPaletteEntries P{};
     for (std::size_t I = 0; I < P.size(); ++I) {
@@ -245,6 +231,20 @@ TRowWriter RowWriter(TPixelFormat Layout) {
 }
 
 } // namespace
+
+int32_t BytesPerPixel(TPixelFormat Format) {
+    switch (Layout(Format)) {
+    case pf8bit:
+        return 1;
+    case pf15bit:
+    case pf16bit:
+        return 2;
+    case pf24bit:
+        return 3;
+    default:
+        return 4;
+    }
+}
 
 TBitmap::TBitmap() = default;
 

@@ -50,6 +50,9 @@ using TPaletteEntries = std::array<TPaletteEntry, 256>;
 //
 // Pixel memory above 2 GiB - 1 bytes (or a single row above that) is refused with
 // EOutOfResources, as is memory the heap cannot give; the bitmap is then left as it was.
+// Bytes one pixel of the format takes in memory (pfDevice as pf32bit).
+int32_t BytesPerPixel(TPixelFormat Format);
+
 class TBitmap : public TObject {
 public:
     TBitmap();

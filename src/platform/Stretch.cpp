@@ -8,20 +8,6 @@ namespace nivora {
 
 namespace {
 
-int32_t BytesPerPixel(TPixelFormat Format) {
-    switch (Format) {
-    case pf8bit:
-        return 1;
-    case pf15bit:
-    case pf16bit:
-        return 2;
-    case pf24bit:
-        return 3;
-    default:
-        return 4;
-    }
-}
-
 // Source index under the centre of destination pixel I of N, for a source of S pixels.
 int32_t SourceIndex(int64_t I, int64_t N, int64_t S) {
     return static_cast<int32_t>(((2 * I + 1) * S) / (2 * N));

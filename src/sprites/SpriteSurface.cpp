@@ -70,53 +70,44 @@ void TSpriteSurface::SetVirtualHeight(int32_t Value) {
 }
 
 void TSpriteSurface::SetOffsetX(int32_t Value) {
-    if (!FUseVirtualSize)
-        return;
-    FOffsetX = Value;
-    FUpdatingScrollBars = true;
-    if (FScrollBarHorz != nullptr)
-        FScrollBarHorz->SetPosition(Value);
-    FUpdatingScrollBars = false;
-    if (OnOffsetChange)
-        OnOffsetChange(this);
+    SetOffset(FOffsetX, FScrollBarHorz, Value);
 }
 
 void TSpriteSurface::SetOffsetY(int32_t Value) {
+    SetOffset(FOffsetY, FScrollBarVert, Value);
+}
+
+void TSpriteSurface::SetOffset(int32_t& Offset, TScrollBar* Bar, int32_t Value) {
     if (!FUseVirtualSize)
         return;
-    FOffsetY = Value;
+    Offset = Value;
     FUpdatingScrollBars = true;
-    if (FScrollBarVert != nullptr)
-        FScrollBarVert->SetPosition(Value);
+    if (Bar != nullptr)
+        Bar->SetPosition(Value);
     FUpdatingScrollBars = false;
     if (OnOffsetChange)
         OnOffsetChange(this);
 }
 
 void TSpriteSurface::SetScrollBarHorz(TScrollBar* Value) {
-    if (FScrollBarHorz != nullptr && FScrollBarHorz != Value && FScrollBarHorz != FScrollBarVert)
-        RemoveFreeNotification(FScrollBarHorz);
-    FScrollBarHorz = Value;
-    if (Value != nullptr) {
-        FreeNotification(Value);
-        if (!IsDesigning())
-            Value->OnScroll = [this](TObject* Sender, TScrollCode Code, int32_t& Pos) {
-                ScrollBarScroll(Sender, Code, Pos);
-            };
-    }
+    LinkScrollBar(FScrollBarHorz, FScrollBarVert, Value);
 }
 
 void TSpriteSurface::SetScrollBarVert(TScrollBar* Value) {
-    if (FScrollBarVert != nullptr && FScrollBarVert != Value && FScrollBarVert != FScrollBarHorz)
-        RemoveFreeNotification(FScrollBarVert);
-    FScrollBarVert = Value;
-    if (Value != nullptr) {
-        FreeNotification(Value);
-        if (!IsDesigning())
-            Value->OnScroll = [this](TObject* Sender, TScrollCode Code, int32_t& Pos) {
-                ScrollBarScroll(Sender, Code, Pos);
-            };
-    }
+    LinkScrollBar(FScrollBarVert, FScrollBarHorz, Value);
+}
+
+void TSpriteSurface::LinkScrollBar(TScrollBar*& Bar, TScrollBar* OtherBar, TScrollBar* Value) {
+    if (Bar != nullptr && Bar != Value && Bar != OtherBar)
+        RemoveFreeNotification(Bar);
+    Bar = Value;
+    if (Value == nullptr)
+        return;
+    FreeNotification(Value);
+    if (!IsDesigning())
+        Value->OnScroll = [this](TObject* Sender, TScrollCode Code, int32_t& Pos) {
+            ScrollBarScroll(Sender, Code, Pos);
+        };
 }
 
 // The bar that scrolled is read from the event, which carries its new position; the bar

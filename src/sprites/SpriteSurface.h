@@ -101,6 +101,8 @@ private:
     void BuildBuffer();
     void FreeBuffer();
     void UpdateScrollBars();
+    void SetOffset(int32_t& Offset, TScrollBar* Bar, int32_t Value);
+    void LinkScrollBar(TScrollBar*& Bar, TScrollBar* OtherBar, TScrollBar* Value);
     void SpriteHitTest(int32_t X, int32_t Y);
     int32_t ToVirtualX(int32_t X) const { return X + FOffsetX; }
     int32_t ToVirtualY(int32_t Y) const { return Y + FOffsetY; }

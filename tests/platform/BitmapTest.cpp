@@ -24,7 +24,7 @@ const char* Name(TPixelFormat F) {
     return F <= pf32bit ? Names[F] : "?";
 }
 
-int32_t BytesPerPixel(TPixelFormat F) {
+int32_t ExpectedPixelBytes(TPixelFormat F) {
     switch (F) {
     case pf8bit:
         return 1;
@@ -46,16 +46,16 @@ void Shape(TBitmap& B, TPixelFormat F, int32_t W, int32_t H) {
 // A pixel's bytes read as a little-endian number: an index, a 15/16-bit word, 0x00RRGGBB, or
 // 0xXXRRGGBB with the unused byte of a 32-bit pixel on top.
 uint32_t Raw(const TBitmap& B, int32_t X, int32_t Y) {
-    const uint8_t* P = B.ScanLine(Y) + X * BytesPerPixel(B.PixelFormat());
+    const uint8_t* P = B.ScanLine(Y) + X * ExpectedPixelBytes(B.PixelFormat());
     uint32_t V = 0;
-    for (int32_t I = BytesPerPixel(B.PixelFormat()) - 1; I >= 0; --I)
+    for (int32_t I = ExpectedPixelBytes(B.PixelFormat()) - 1; I >= 0; --I)
         V = V << 8 | P[I];
     return V;
 }
 
 void SetRaw(TBitmap& B, int32_t X, int32_t Y, uint32_t V) {
-    uint8_t* P = B.ScanLine(Y) + X * BytesPerPixel(B.PixelFormat());
-    for (int32_t I = 0; I < BytesPerPixel(B.PixelFormat()); ++I, V >>= 8)
+    uint8_t* P = B.ScanLine(Y) + X * ExpectedPixelBytes(B.PixelFormat());
+    for (int32_t I = 0; I < ExpectedPixelBytes(B.PixelFormat()); ++I, V >>= 8)
         P[I] = static_cast<uint8_t>(V);
 }
 
@@ -176,7 +176,7 @@ TEST(BitmapTest, PixelBytesFollowTheFormatLayout) {
         // The top row is the last in memory.
         std::vector<uint8_t> Expected(B.ImageSize(), 0);
         std::copy(C.Bytes.begin(), C.Bytes.end(),
-                  Expected.begin() + B.RowBytes() + 2 * BytesPerPixel(C.Format));
+                  Expected.begin() + B.RowBytes() + 2 * ExpectedPixelBytes(C.Format));
         EXPECT_EQ(Memory(B), Expected);
     }
 }
@@ -222,7 +222,7 @@ TEST(BitmapTest, ResizeKeepsTheTopLeftPartAndZeroesTheRest) {
                              std::to_string(C.H) + (BySetSize ? " by SetSize" : " by Set*"));
                 TBitmap B;
                 Shape(B, F, OldW, OldH);
-                const uint32_t Mask = 0xFFFFFFFFu >> (32 - 8 * BytesPerPixel(F));
+                const uint32_t Mask = 0xFFFFFFFFu >> (32 - 8 * ExpectedPixelBytes(F));
                 for (int32_t Y = 0; Y < OldH; ++Y)
                     for (int32_t X = 0; X < OldW; ++X)
                         SetRaw(B, X, Y, Value(X, Y) & Mask);
@@ -242,7 +242,7 @@ TEST(BitmapTest, ResizeKeepsTheTopLeftPartAndZeroesTheRest) {
                             << X << "," << Y;
                 for (int32_t Y = 0; Y < H; ++Y) {
                     const uint8_t* Row = B.ScanLine(Y);
-                    EXPECT_TRUE(std::all_of(Row + W * BytesPerPixel(F), Row + B.RowBytes(),
+                    EXPECT_TRUE(std::all_of(Row + W * ExpectedPixelBytes(F), Row + B.RowBytes(),
                                             [](uint8_t Byte) { return Byte == 0; }))
                         << "padding of row " << Y;
                 }
@@ -483,8 +483,8 @@ TEST(BitmapTest, DrawMatchesThePixelByPixelPathOnSeededPictures) {
             FillRandom(Source, Random);
             FillRandom(Target, Random); // padding too: it must stay as it is
             Expected.Assign(&Target);
-            const bool SameLayout =
-                BytesPerPixel(From) == BytesPerPixel(To) && (From == To || BytesPerPixel(To) == 4);
+            const bool SameLayout = ExpectedPixelBytes(From) == ExpectedPixelBytes(To) &&
+                                    (From == To || ExpectedPixelBytes(To) == 4);
             for (int32_t Y = 0; Y < Target.Height(); ++Y)
                 for (int32_t X = 0; X < Target.Width(); ++X) {
                     const int32_t SX = X - X0, SY = Y - Y0;

@@ -83,4 +83,12 @@ inline PixelSet NonZeroPixels(const TDIBCanvas& Canvas) {
     return Result;
 }
 
+// FNV-1a over the canvas's whole buffer: pins a seeded frame in one number.
+inline uint64_t CanvasHash(const TDIBCanvas& Canvas) {
+    uint64_t Hash = 14695981039346656037ull;
+    for (int32_t I = 0; I < Canvas.BufferSize(); ++I)
+        Hash = (Hash ^ Canvas.Bits()[I]) * 1099511628211ull;
+    return Hash;
+}
+
 } // namespace nivora::canvastest

@@ -1,5 +1,6 @@
 // The saver's frame without a window: the scene stretched over a 16-bit surface in
 // BeforeSpriteRender, and the stored number of snow flakes falling over it.
+#include "../raster/CanvasTestSupport.h"
 #include "platform/MemoryBuffer.h"
 #include "platform/Random.h"
 #include "sprites/SpriteEngine.h"
@@ -29,13 +30,6 @@ std::unique_ptr<TBitmap> Scene() {
             std::memcpy(B->ScanLine(Y) + 2 * X, &V, 2);
         }
     return B;
-}
-
-uint64_t Fnv1a(const uint8_t* P, std::size_t N) {
-    uint64_t H = 1469598103934665603ull;
-    for (std::size_t I = 0; I < N; ++I)
-        H = (H ^ P[I]) * 1099511628211ull;
-    return H;
 }
 
 class HeadlessFrameTest : public ::testing::Test {
@@ -94,7 +88,7 @@ TEST_F(HeadlessFrameTest, SnowFallsOverTheStretchedScene) {
         // Flakes of 1 to 6 pixels, some off the 1364 x 754 part of the 1366 x 768 storm.
         EXPECT_GT(SnowPixels, 700);
         EXPECT_LT(SnowPixels, 700 * 6);
-        const uint64_t Hash = Fnv1a(Canvas.Bits(), static_cast<std::size_t>(Canvas.BufferSize()));
+        const uint64_t Hash = canvastest::CanvasHash(Canvas);
         EXPECT_NE(Hash, PreviousHash) << "the snow did not move in frame " << Frame;
         PreviousHash = Hash;
     }
@@ -104,8 +98,7 @@ TEST_F(HeadlessFrameTest, SameSeedGivesTheSameFrames) {
     for (int Frame = 0; Frame < 10; ++Frame)
         Surface.RenderFrame();
     const TDIBCanvas& Canvas = Surface.DIBCanvas();
-    EXPECT_EQ(Fnv1a(Canvas.Bits(), static_cast<std::size_t>(Canvas.BufferSize())),
-              0xb47a95f4dca3cb66ull);
+    EXPECT_EQ(canvastest::CanvasHash(Canvas), 0x7115830a7352a570ull);
 }
 
 } // namespace

@@ -145,13 +145,6 @@ void ReferenceFrame(std::vector<TStormParticle>& Particles, TStormType Type, int
     }
 }
 
-uint64_t Fnv1a(const uint8_t* Bytes, std::size_t Count) {
-    uint64_t Hash = 14695981039346656037ull;
-    for (std::size_t I = 0; I < Count; ++I)
-        Hash = (Hash ^ Bytes[I]) * 1099511628211ull;
-    return Hash;
-}
-
 class StormSpriteTest : public ::testing::Test {
 protected:
     StormSpriteTest() {
@@ -439,7 +432,7 @@ TEST_F(StormSpriteTest, SaverSizedSnowFrameIsPinned) {
         Screen.Canvas.Fill(0);
         Storm->Render(nullptr, Screen.Canvas);
     }
-    EXPECT_EQ(Fnv1a(Screen.Memory.Data(), Screen.Memory.Size()), 0xcc3d84264a5e901bull);
+    EXPECT_EQ(canvastest::CanvasHash(Screen.Canvas), 0xcc3d84264a5e901bull);
 }
 
 TEST(StormSpriteFactoryTest, StartsEmptyAndDrawsEveryFormat) {
