@@ -3,7 +3,6 @@
 #include "platform/PageMemory.h"
 #include "raster/EInvalidWidth.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace nivora {
@@ -80,27 +79,20 @@ void TDIBCanvas::FillBytes(void* Dest, int32_t Count, uint8_t Value) {
 void TDIBCanvas::FillWords(void* Dest, int32_t Count, uint16_t Value) {
     if (Count <= 0)
         return;
-    const std::size_t Bytes = static_cast<std::size_t>(Count) * 2;
-    if ((Value >> 8) == (Value & 0xFF)) {
-        std::memset(Dest, Value & 0xFF, Bytes);
-        return;
-    }
-    // Lay the doubled word down in 32-bit stores over the first block, then copy that block
-    // onward: the library's copy uses the widest stores the processor has.
     auto* P = static_cast<uint8_t*>(Dest);
     const uint32_t Pair = Value * 0x00010001u;
-    constexpr std::size_t Block = 16384;
-    const std::size_t First = std::min(Bytes, Block) & ~std::size_t{3};
-    for (std::size_t I = 0; I < First; I += 4)
-        std::memcpy(P + I, &Pair, 4);
-    std::size_t Done = First;
-    while (Bytes - Done >= 4) {
-        const std::size_t Chunk = std::min(First, (Bytes - Done) & ~std::size_t{3});
-        std::memcpy(P + Done, P, Chunk);
-        Done += Chunk;
-    }
-    if (Done < Bytes)
-        std::memcpy(P + Done, &Value, 2);
+    std::size_t Pairs = static_cast<std::size_t>(Count) / 2;
+    uint8_t* Tail = P + Pairs * 4;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    // The processor's string store: as fast as the C library's memset, which a repeating
+    // pair of bytes cannot use.
+    asm volatile("rep stosl" : "+D"(P), "+c"(Pairs) : "a"(Pair) : "memory");
+#else
+    for (std::size_t I = 0; I < Pairs; ++I)
+        std::memcpy(P + 4 * I, &Pair, 4);
+#endif
+    if (Count % 2 != 0)
+        std::memcpy(Tail, &Value, 2);
 }
 
 void TDIBCanvas::FreeBits() {
