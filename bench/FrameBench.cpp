@@ -1,6 +1,7 @@
 // One whole frame of the saver without a window: blank, the scene stretched over the
 // buffer, the snow moved and drawn.
 #include "platform/Bitmap.h"
+#include "platform/MemoryBuffer.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
 #include "sprites/StormSpriteFactory.h"
@@ -36,6 +37,7 @@ void BM_SaverFrame(benchmark::State& State) {
 
     TSpriteSurface Surface(nullptr);
     Surface.SetBitDepth(bd16);
+    Surface.SetBuffer(std::make_unique<TMemoryBuffer>());
     Surface.SetAutoBlank(true);
     Surface.SetBounds(0, 0, Width, Height);
     Surface.BeforeSpriteRender = [&](TObject*, TCanvas* Canvas, TDIBCanvas*) {

@@ -76,15 +76,19 @@ wine_env() { # prefix
 }
 
 # A prefix is made once per build tree (that takes a while) and copied afresh for each run,
-# so no run sees what an earlier one left behind. Needs DISPLAY.
+# so no run sees what an earlier one left behind. Needs DISPLAY. Its windows are not left to
+# a window manager: there is none in a private display, and Wine would wait two seconds for
+# one whenever a window is hidden.
 fresh_wine_prefix() { # target prefix
     local template="$BUILD/win/wine/template"
-    if [ ! -f "$template/.complete" ]; then
+    if [ ! -f "$template/.complete-2" ]; then
         log "making a Wine prefix (once per build tree)"
         rm -rf "$template"
         mkdir -p "$(dirname "$template")"
-        (wine_env "$template" && wineboot -i >/dev/null 2>&1 && wineserver -w)
-        touch "$template/.complete"
+        (wine_env "$template" && wineboot -i >/dev/null 2>&1 &&
+            wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 &&
+            wineserver -w)
+        touch "$template/.complete-2"
     fi
     rm -rf "$1"
     cp -a "$template" "$1"

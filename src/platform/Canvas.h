@@ -9,6 +9,7 @@
 namespace nivora {
 
 // A drawing surface with brush, pen and font: a device context on Windows, memory in tests.
+// Rectangles are half-open: right and bottom lie outside.
 class TCanvas {
 public:
     TCanvas() = default;
@@ -21,10 +22,17 @@ public:
     TFont& Font() { return FFont; }
 
     virtual TRect ClipRect() const = 0;
+    // Fills R with the brush; a clear brush fills nothing.
     virtual void FillRect(const TRect& R) = 0;
+    // Text in the font's colour on the brush's colour, or on what is there with a clear brush.
     virtual void TextOut(int32_t X, int32_t Y, const std::string& Text) = 0;
     // Graphic scaled to fill R.
     virtual void StretchDraw(const TRect& R, const TBitmap& Graphic) = 0;
+    // A one-pixel outline of R in the pen's colour, filled inside with the brush. Drawn here
+    // through FillRect, for canvases that have nothing better.
+    virtual void Rectangle(const TRect& R);
+    // Graphic unscaled with its top-left pixel at (X, Y).
+    virtual void Draw(int32_t X, int32_t Y, const TBitmap& Graphic);
 
 private:
     TBrush FBrush;

@@ -9,6 +9,8 @@ namespace nivora {
 using TColor = uint32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clSilver = 0xC0C0C0;
 
 enum TBrushStyle : uint8_t { bsSolid, bsClear };
 

@@ -17,6 +17,11 @@ public:
         TFont Font;
         TBrush Brush;
     };
+    struct TRectangleCall {
+        TRect R;
+        TPen Pen;
+        TBrush Brush;
+    };
 
     explicit TMemoryCanvas(const TPixelTarget& Pixels)
         : FPixels(Pixels), FClip{0, 0, Pixels.Width, Pixels.Height} {}
@@ -28,15 +33,18 @@ public:
     void StretchDraw(const TRect& R, const TBitmap& Graphic) override {
         nivora::StretchDraw(FPixels, FClip, R, Graphic);
     }
+    void Rectangle(const TRect& R) override { FRectangles.push_back({R, Pen(), Brush()}); }
 
     const std::vector<TTextCall>& TextCalls() const { return FText; }
     const std::vector<TRect>& FilledRects() const { return FFilled; }
+    const std::vector<TRectangleCall>& RectangleCalls() const { return FRectangles; }
 
 private:
     TPixelTarget FPixels;
     TRect FClip;
     std::vector<TTextCall> FText;
     std::vector<TRect> FFilled;
+    std::vector<TRectangleCall> FRectangles;
 };
 
 // An off-screen buffer with no window behind it: for tests and headless runs.

@@ -5,9 +5,14 @@
 namespace nivora {
 
 void ShowSystemMessageBox(const std::string& Text); // per OS
+void ShowSystemErrorBox(const std::string& Text);   // per OS
 
 namespace {
 TMessageBoxHook& Hook() {
+    static TMessageBoxHook Current;
+    return Current;
+}
+TMessageBoxHook& ErrorHook() {
     static TMessageBoxHook Current;
     return Current;
 }
@@ -22,6 +27,17 @@ void ShowMessageBox(const std::string& Text) {
         Hook()(Text);
     else
         ShowSystemMessageBox(Text);
+}
+
+TMessageBoxHook SetErrorBoxHook(TMessageBoxHook NewHook) {
+    return std::exchange(ErrorHook(), std::move(NewHook));
+}
+
+void ShowErrorBox(const std::string& Text) {
+    if (ErrorHook())
+        ErrorHook()(Text);
+    else
+        ShowSystemErrorBox(Text);
 }
 
 } // namespace nivora

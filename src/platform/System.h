@@ -18,4 +18,9 @@ using TMessageBoxHook = std::function<void(const std::string& Text)>;
 TMessageBoxHook SetMessageBoxHook(TMessageBoxHook Hook);
 void ShowMessageBox(const std::string& Text);
 
+// The error box that reports an exception which reached the message loop. Hooked like the
+// message box, by a hook of its own.
+TMessageBoxHook SetErrorBoxHook(TMessageBoxHook Hook);
+void ShowErrorBox(const std::string& Text);
+
 } // namespace nivora

@@ -1,6 +1,7 @@
 #include "sprites/SpriteSurface.h"
 
 #include "platform/Exception.h"
+#include "platform/Synchronize.h"
 #include "platform/System.h"
 #include "sprites/SpriteEngine.h"
 
@@ -27,6 +28,10 @@ TPixelFormat FormatOf(TBitDepth Depth) {
 
 TSpriteSurface::TSpriteSurface(TComponent* AOwner)
     : TControl(AOwner), FBuffer(CreateOffscreenBuffer(*this)), FClock(TimeGetTime) {
+    // Frames are handed over to the thread that makes the surface.
+    InitMainThread();
+    FThread = std::make_unique<TAnimateThread>(this);
+    SetOpaque(true); // every pixel comes from Paint or a frame
     SetBounds(Left(), Top(), 185, 41);
     FVirtualWidth = 185;
     FVirtualHeight = 41;
@@ -36,6 +41,8 @@ TSpriteSurface::~TSpriteSurface() {
     // Engines and factories let go of this surface while it is still whole.
     Destroying();
     SetActive(false);
+    // Ends and joins the pacing thread before anything a frame uses goes.
+    FThread.reset();
     FEngines.clear();
     if (FBufferReady)
         FreeBuffer();
@@ -45,6 +52,12 @@ void TSpriteSurface::SetActive(bool Value) {
     if (Value == FActive)
         return;
     FActive = Value;
+    if (FThread == nullptr)
+        return;
+    if (Value)
+        FThread->Resume();
+    else
+        FThread->Suspend();
 }
 
 void TSpriteSurface::SetUseVirtualSize(bool Value) {
@@ -165,6 +178,22 @@ std::unique_ptr<TBitmap> TSpriteSurface::ConvertBitmap(const TBitmap& Source) co
     Result->SetSize(Source.Width(), Source.Height());
     Result->Draw(0, 0, Source);
     return Result;
+}
+
+void TSpriteSurface::SetBuffer(std::unique_ptr<IOffscreenBuffer> Value) {
+    FreeBuffer();
+    FBuffer = std::move(Value);
+}
+
+void TSpriteSurface::Paint() {
+    TCanvas* Window = Canvas();
+    if (FActive || Window == nullptr)
+        return;
+    Window->Brush().Color = clWhite;
+    Window->Brush().Style = bsSolid;
+    Window->FillRect(Window->ClipRect());
+    Window->Pen().Color = clBlack;
+    Window->Rectangle(TRect{0, 0, Width() - 1, Height() - 1});
 }
 
 void TSpriteSurface::BuildBuffer() {

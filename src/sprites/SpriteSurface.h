@@ -5,8 +5,10 @@
 #include "platform/OffscreenBuffer.h"
 #include "platform/ScrollBar.h"
 #include "raster/DIBCanvas.h"
+#include "sprites/AnimateThread.h"
 #include "sprites/SpriteEvents.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,10 +27,13 @@ public:
 
     bool Active() const { return FActive; }
     void SetActive(bool Value);
+    // Read by the pacing thread once per frame.
     int32_t AnimationInterval() const { return FAnimationInterval; }
     void SetAnimationInterval(int32_t Value) { FAnimationInterval = Value; }
     bool ShowPerformance() const { return FShowPerformance; }
     void SetShowPerformance(bool Value) { FShowPerformance = Value; }
+    // The pacing thread, suspended while the surface is inactive.
+    TAnimateThread* Thread() const { return FThread.get(); }
     bool AutoBlank() const { return FAutoBlank; }
     void SetAutoBlank(bool Value) { FAutoBlank = Value; }
     uint16_t AutoBlankColorIndex() const { return FAutoBlankColorIndex; }
@@ -73,6 +78,9 @@ public:
 
     TDIBCanvas& DIBCanvas() { return FDIBCanvas; }
     IOffscreenBuffer& Buffer() { return *FBuffer; }
+    // Replaces the platform's buffer (tests and headless runs use one in memory); the
+    // next frame builds it.
+    void SetBuffer(std::unique_ptr<IOffscreenBuffer> Value);
     bool BufferReady() const { return FBufferReady; }
     // The millisecond clock read for the performance figure.
     void SetClock(std::function<uint32_t()> Clock) { FClock = std::move(Clock); }
@@ -82,6 +90,9 @@ public:
     void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) override;
+    // While inactive, a white box with a black frame shows the control's extent; while
+    // active the next frame repaints.
+    void Paint() override;
     virtual void ScrollBarScroll(TObject* Sender, TScrollCode ScrollCode, int32_t& ScrollPos);
 
     TNotifyEvent BeforeRender;
@@ -108,8 +119,9 @@ private:
     int32_t ToVirtualY(int32_t Y) const { return Y + FOffsetY; }
 
     bool FActive = false;
-    int32_t FAnimationInterval = 0;
+    std::atomic<int32_t> FAnimationInterval = 0;
     bool FShowPerformance = false;
+    std::unique_ptr<TAnimateThread> FThread;
     bool FAutoBlank = false;
     uint16_t FAutoBlankColorIndex = 0;
     uint32_t FNextSecond = 0;

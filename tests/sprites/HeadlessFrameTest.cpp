@@ -37,6 +37,7 @@ protected:
     HeadlessFrameTest() : SavedSeed(RandSeed()) {
         SetRandSeed(0); // as at process start
         Surface.SetBitDepth(bd16);
+        Surface.SetBuffer(std::make_unique<TMemoryBuffer>());
         Surface.SetAutoBlank(true);
         Surface.SetBounds(0, 0, 1366, 754);
         Surface.BeforeSpriteRender = [this](TObject*, TCanvas* Canvas, TDIBCanvas*) {

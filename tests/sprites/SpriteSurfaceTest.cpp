@@ -48,7 +48,10 @@ private:
 
 class SpriteSurfaceTest : public ::testing::Test {
 protected:
-    SpriteSurfaceTest() { Surface.SetBitDepth(bd16); }
+    SpriteSurfaceTest() {
+        Surface.SetBitDepth(bd16);
+        Surface.SetBuffer(std::make_unique<TMemoryBuffer>());
+    }
 
     TMemoryBuffer& Memory() { return static_cast<TMemoryBuffer&>(Surface.Buffer()); }
 

@@ -1,5 +1,7 @@
 #include "platform/System.h"
 
+#include "platform/Synchronize.h"
+
 #include <chrono>
 #include <cstdio>
 
@@ -11,7 +13,10 @@ uint32_t TimeGetTime() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void ProcessMessages() {}
+// No message loop here: the main thread's only pending messages are hand-over requests.
+void ProcessMessages() {
+    CheckSynchronize();
+}
 
 void ShowSystemMessageBox(const std::string& Text) {
     std::fprintf(stderr, "%s\n", Text.c_str());

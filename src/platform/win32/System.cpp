@@ -1,5 +1,7 @@
 #include "platform/System.h"
 
+#include "platform/Application.h"
+
 #include <windows.h>
 
 #include <mmsystem.h>
@@ -10,12 +12,9 @@ uint32_t TimeGetTime() {
     return timeGetTime();
 }
 
+// Through the application, so its message hook sees these messages too.
 void ProcessMessages() {
-    MSG Msg;
-    while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&Msg);
-        DispatchMessageA(&Msg);
-    }
+    Application().ProcessMessages();
 }
 
 void ShowSystemMessageBox(const std::string& Text) {

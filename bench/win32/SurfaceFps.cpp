@@ -1,0 +1,74 @@
+// Frames per second of the saver's surface on a real window: 1366 x 768 in 16-bit colour,
+// 700 snow flakes, a frame asked for every 5 ms. Prints the rate and the share of one core
+// the process used meanwhile.
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/Timer.h"
+#include "sprites/SpriteEngine.h"
+#include "sprites/SpriteSurface.h"
+#include "sprites/StormSpriteFactory.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace nivora;
+
+namespace {
+
+double CpuSeconds() {
+    FILETIME Created, Exited, Kernel, User;
+    GetProcessTimes(GetCurrentProcess(), &Created, &Exited, &Kernel, &User);
+    auto Seconds = [](const FILETIME& F) {
+        return (static_cast<double>(F.dwHighDateTime) * 4294967296.0 + F.dwLowDateTime) / 1e7;
+    };
+    return Seconds(Kernel) + Seconds(User);
+}
+
+} // namespace
+
+int main(int Argc, char** Argv) {
+    const int Seconds = Argc > 1 ? std::atoi(Argv[1]) : 5;
+    Application().Initialize();
+    auto* Form = Application().CreateForm<TForm>();
+    Form->SetBorderStyle(bsNone);
+    Form->SetBounds(0, 0, 1366, 768);
+    auto* Surface = new TSpriteSurface(Form);
+    Surface->SetParent(Form);
+    Surface->SetAlign(alClient);
+    Surface->SetBitDepth(bd16);
+    Surface->SetAutoBlank(true);
+    Surface->SetAnimationInterval(5);
+    auto* Engine = new TSpriteEngine(Form);
+    Engine->SetSpriteSurface(Surface);
+    auto* Storm = new TStormSpriteFactory(Form);
+    Storm->SetParticles(700);
+    Storm->SetStormWidth(1366);
+    Storm->SetStormHeight(768);
+    Storm->SetColorIndexSnow(65503);
+    Engine->AddSprite(Storm->CreateSprite());
+
+    int Frames = 0;
+    DWORD Start = 0;
+    double CpuStart = 0;
+    Surface->AfterRender = [&](TObject*) {
+        if (Frames++ == 0) { // measure from the first frame on
+            Start = GetTickCount();
+            CpuStart = CpuSeconds();
+        }
+    };
+    auto* Stop = new TTimer(Form);
+    Stop->SetInterval(static_cast<uint32_t>(Seconds) * 1000);
+    Stop->OnTimer = [&](TObject*) {
+        const double Wall = (GetTickCount() - Start) / 1000.0;
+        std::printf("%.1f frames per second, %.0f %% of one core\n", (Frames - 1) / Wall,
+                    100.0 * (CpuSeconds() - CpuStart) / Wall);
+        std::fflush(stdout);
+        Surface->SetActive(false);
+        Form->Close();
+    };
+    Form->OnShow = [&](TObject*) { Surface->SetActive(true); };
+    Application().Run();
+    return 0;
+}

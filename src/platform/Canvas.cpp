@@ -1,0 +1,23 @@
+#include "platform/Canvas.h"
+
+namespace nivora {
+
+void TCanvas::Rectangle(const TRect& R) {
+    if (R.Right <= R.Left || R.Bottom <= R.Top)
+        return;
+    FillRect(TRect{R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1});
+    const TBrush Saved = FBrush;
+    FBrush = TBrush{FPen.Color, bsSolid};
+    FillRect(TRect{R.Left, R.Top, R.Right, R.Top + 1});
+    FillRect(TRect{R.Left, R.Bottom - 1, R.Right, R.Bottom});
+    FillRect(TRect{R.Left, R.Top + 1, R.Left + 1, R.Bottom - 1});
+    FillRect(TRect{R.Right - 1, R.Top + 1, R.Right, R.Bottom - 1});
+    FBrush = Saved;
+}
+
+void TCanvas::Draw(int32_t X, int32_t Y, const TBitmap& Graphic) {
+    if (!Graphic.Empty())
+        StretchDraw(TRect{X, Y, X + Graphic.Width(), Y + Graphic.Height()}, Graphic);
+}
+
+} // namespace nivora

@@ -1,0 +1,10 @@
+#include <cstdio>
+#include <string>
+
+namespace nivora {
+
+void ShowSystemErrorBox(const std::string& Text) {
+    std::fprintf(stderr, "Error: %s\n", Text.c_str());
+}
+
+} // namespace nivora

@@ -1,0 +1,75 @@
+#include "platform/Application.h"
+
+#include <windows.h>
+
+#include <utility>
+
+namespace nivora {
+
+bool TApplication::ProcessMessage() {
+    MSG Msg;
+    if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (Msg.message == WM_QUIT) {
+        FTerminated = true;
+        return true;
+    }
+    TMsg M{Msg.hwnd,
+           Msg.message,
+           Msg.wParam,
+           Msg.lParam,
+           static_cast<uint32_t>(Msg.time),
+           TPoint{Msg.pt.x, Msg.pt.y}};
+    if (RunMessageHook(M))
+        return true;
+    Msg.hwnd = static_cast<HWND>(M.hwnd);
+    Msg.message = M.message;
+    Msg.wParam = static_cast<WPARAM>(M.wParam);
+    Msg.lParam = static_cast<LPARAM>(M.lParam);
+    TranslateMessage(&Msg);
+    DispatchMessageA(&Msg);
+    return true;
+}
+
+void TApplication::Idle() {
+    WaitMessage();
+}
+
+namespace {
+
+struct TDisabling {
+    HWND Keep;
+    std::vector<void*> Disabled;
+};
+
+BOOL CALLBACK DisableWindow(HWND Window, LPARAM Param) {
+    auto& State = *reinterpret_cast<TDisabling*>(Param);
+    if (Window != State.Keep && IsWindowVisible(Window) && IsWindowEnabled(Window)) {
+        EnableWindow(Window, FALSE);
+        State.Disabled.push_back(Window);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+TApplication::TTaskWindows TApplication::DisableTaskWindows(TForm* Modal) {
+    TDisabling State{
+        Modal != nullptr && Modal->HandleAllocated() ? static_cast<HWND>(Modal->Handle()) : nullptr,
+        {}};
+    HWND Active = GetActiveWindow();
+    EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&State));
+    return TTaskWindows{std::move(State.Disabled), Active};
+}
+
+void TApplication::EnableTaskWindows(const TTaskWindows& Windows) {
+    for (void* Window : Windows.Disabled)
+        if (IsWindow(static_cast<HWND>(Window)))
+            EnableWindow(static_cast<HWND>(Window), TRUE);
+    // Before the modal window hides, or the system would hand activation to another program.
+    HWND Active = static_cast<HWND>(Windows.Active);
+    if (Active != nullptr && IsWindow(Active))
+        SetActiveWindow(Active);
+}
+
+} // namespace nivora

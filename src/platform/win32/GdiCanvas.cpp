@@ -1,0 +1,150 @@
+#include "platform/win32/GdiCanvas.h"
+
+#include <cstring>
+
+namespace nivora {
+
+namespace {
+
+// An object selected into a context for one operation; the old one goes back, ours is
+// deleted (stock objects are left alone).
+class TSelection {
+public:
+    TSelection(HDC DC, HGDIOBJ Object, bool Owned)
+        : FDC(DC), FObject(Object), FOwned(Owned), FOld(SelectObject(DC, Object)) {}
+    ~TSelection() {
+        SelectObject(FDC, FOld);
+        if (FOwned)
+            DeleteObject(FObject);
+    }
+    TSelection(const TSelection&) = delete;
+    TSelection& operator=(const TSelection&) = delete;
+
+private:
+    HDC FDC;
+    HGDIOBJ FObject;
+    bool FOwned;
+    HGDIOBJ FOld;
+};
+
+TSelection SelectBrush(HDC DC, const TBrush& Brush) {
+    if (Brush.Style == bsClear)
+        return TSelection(DC, GetStockObject(NULL_BRUSH), false);
+    return TSelection(DC, CreateSolidBrush(Brush.Color), true);
+}
+
+HFONT MakeFont(HDC DC, const TFont& Font) {
+    const int Height = -MulDiv(Font.Size, GetDeviceCaps(DC, LOGPIXELSY), 72);
+    return CreateFontA(Height, 0, 0, 0, Font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, Font.Name.c_str());
+}
+
+// A bitmap header with room for three masks or a 256-entry colour table.
+struct TDibHeader {
+    BITMAPINFOHEADER Header;
+    DWORD Colors[256];
+};
+
+// Our bitmaps already are DIBs, rows bottom-up and padded to 4 bytes; only the header is
+// missing. False for formats a DIB cannot show.
+bool MakeDibHeader(const TBitmap& Bitmap, TDibHeader& Info) {
+    std::memset(&Info, 0, sizeof Info);
+    BITMAPINFOHEADER& H = Info.Header;
+    H.biSize = sizeof(BITMAPINFOHEADER);
+    H.biWidth = Bitmap.Width();
+    H.biHeight = Bitmap.Height();
+    H.biPlanes = 1;
+    H.biCompression = BI_RGB;
+    H.biSizeImage = static_cast<DWORD>(Bitmap.ImageSize());
+    switch (Bitmap.PixelFormat()) {
+    case pf8bit: {
+        H.biBitCount = 8;
+        H.biClrUsed = 256;
+        const TPaletteEntries& Palette = Bitmap.Palette();
+        for (int I = 0; I < 256; ++I)
+            Info.Colors[I] =
+                (DWORD{Palette[I].Red} << 16) | (DWORD{Palette[I].Green} << 8) | Palette[I].Blue;
+        return true;
+    }
+    case pf15bit:
+        H.biBitCount = 16;
+        H.biCompression = BI_BITFIELDS;
+        Info.Colors[0] = 0x7C00;
+        Info.Colors[1] = 0x03E0;
+        Info.Colors[2] = 0x001F;
+        return true;
+    case pf16bit:
+        H.biBitCount = 16;
+        H.biCompression = BI_BITFIELDS;
+        Info.Colors[0] = 0xF800;
+        Info.Colors[1] = 0x07E0;
+        Info.Colors[2] = 0x001F;
+        return true;
+    case pf24bit:
+        H.biBitCount = 24;
+        return true;
+    case pfDevice:
+    case pf32bit:
+        H.biBitCount = 32;
+        return true;
+    case pf1bit:
+    case pf4bit:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+TRect TGdiCanvas::ClipRect() const {
+    RECT R{};
+    if (FHandle == nullptr || GetClipBox(FHandle, &R) == ERROR)
+        return TRect{};
+    return TRect{R.left, R.top, R.right, R.bottom};
+}
+
+void TGdiCanvas::FillRect(const TRect& R) {
+    if (FHandle == nullptr || Brush().Style == bsClear)
+        return;
+    const RECT Area{R.Left, R.Top, R.Right, R.Bottom};
+    HBRUSH Solid = CreateSolidBrush(Brush().Color);
+    ::FillRect(FHandle, &Area, Solid);
+    DeleteObject(Solid);
+}
+
+void TGdiCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
+    if (FHandle == nullptr)
+        return;
+    TSelection Font(FHandle, MakeFont(FHandle, this->Font()), true);
+    const int OldMode = SetBkMode(FHandle, Brush().Style == bsClear ? TRANSPARENT : OPAQUE);
+    const COLORREF OldBack = SetBkColor(FHandle, Brush().Color);
+    const COLORREF OldText = SetTextColor(FHandle, this->Font().Color);
+    TextOutA(FHandle, X, Y, Text.data(), static_cast<int>(Text.size()));
+    SetTextColor(FHandle, OldText);
+    SetBkColor(FHandle, OldBack);
+    SetBkMode(FHandle, OldMode);
+}
+
+void TGdiCanvas::StretchDraw(const TRect& R, const TBitmap& Graphic) {
+    if (FHandle == nullptr || Graphic.Empty())
+        return;
+    TDibHeader Info;
+    if (!MakeDibHeader(Graphic, Info))
+        return;
+    const int OldMode = SetStretchBltMode(FHandle, COLORONCOLOR);
+    StretchDIBits(FHandle, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top, 0, 0, Graphic.Width(),
+                  Graphic.Height(), Graphic.Bits(), reinterpret_cast<const BITMAPINFO*>(&Info),
+                  DIB_RGB_COLORS, SRCCOPY);
+    SetStretchBltMode(FHandle, OldMode);
+}
+
+void TGdiCanvas::Rectangle(const TRect& R) {
+    if (FHandle == nullptr)
+        return;
+    TSelection Pen(FHandle, CreatePen(PS_SOLID, 1, this->Pen().Color), true);
+    TSelection Fill = SelectBrush(FHandle, Brush());
+    ::Rectangle(FHandle, R.Left, R.Top, R.Right, R.Bottom);
+}
+
+} // namespace nivora

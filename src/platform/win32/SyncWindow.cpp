@@ -1,0 +1,45 @@
+#include "platform/Synchronize.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+namespace nivora {
+
+namespace {
+
+// Posted, not sent: whatever message loop the main thread is in, modal ones included,
+// dispatches it, so hand-overs go on behind dialogs and message boxes.
+constexpr UINT WM_SYNCHRONIZE = WM_APP + 1;
+constexpr char SyncWindowClass[] = "NivoraSyncWindow";
+
+std::atomic<HWND> SyncWindow{nullptr};
+
+LRESULT CALLBACK SyncWindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (Msg == WM_SYNCHRONIZE) {
+        CheckSynchronize();
+        return 0;
+    }
+    return DefWindowProcA(Window, Msg, WParam, LParam);
+}
+
+} // namespace
+
+void PrepareWakeMainThread() {
+    WNDCLASSA Class{};
+    Class.lpfnWndProc = SyncWindowProc;
+    Class.hInstance = GetModuleHandleA(nullptr);
+    Class.lpszClassName = SyncWindowClass;
+    RegisterClassA(&Class);
+    // A message-only window: never shown, never enumerated, but served by the thread's loops.
+    SyncWindow = CreateWindowExA(0, SyncWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 Class.hInstance, nullptr);
+}
+
+void WakeMainThread() {
+    const HWND Window = SyncWindow;
+    if (Window != nullptr)
+        PostMessageA(Window, WM_SYNCHRONIZE, 0, 0);
+}
+
+} // namespace nivora

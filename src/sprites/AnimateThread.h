@@ -1,0 +1,74 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace nivora {
+
+class TSpriteSurface;
+
+// Paces a surface's frames. Its thread draws nothing: it hands each frame to the main
+// thread, waits for it, then sleeps for what is left of the surface's AnimationInterval.
+// Created suspended; Suspend and Resume take effect between frames. The destructor ends and
+// joins the thread; it must run on the main thread, and never from inside one of the
+// surface's own frames.
+class TAnimateThread {
+public:
+    // Where time comes from and how the hand-over is made; empty members take the real ones.
+    struct TPacing {
+        std::function<uint32_t()> Clock;     // TimeGetTime
+        std::function<void(uint32_t)> Sleep; // a millisecond sleep that Terminate cuts short
+        std::function<void(const std::function<void()>&)> Synchronize; // the platform's
+    };
+
+    explicit TAnimateThread(TSpriteSurface* ASurface);
+    TAnimateThread(TSpriteSurface* ASurface, TPacing APacing);
+    ~TAnimateThread();
+    TAnimateThread(const TAnimateThread&) = delete;
+    TAnimateThread& operator=(const TAnimateThread&) = delete;
+
+    TSpriteSurface* Surface() const { return FSurface; }
+
+    void Resume();
+    void Suspend();
+    void Terminate();
+    bool Terminated() const;
+    bool Suspended() const;
+    // The loop has ended: terminated, or a frame raised.
+    bool Finished() const;
+    // What ended the loop when a frame raised; empty otherwise.
+    std::exception_ptr FatalException() const;
+
+    // The sleep that follows a frame from T0 to T1 (wrapping milliseconds); never negative.
+    static uint32_t FrameDelay(int32_t Interval, uint32_t T0, uint32_t T1);
+
+    // One pass of the loop: note the time, have the main thread render a frame, sleep for
+    // the rest of the interval. Returns that sleep. A frame's exception passes through.
+    uint32_t RunOneFrame();
+    // The method handed to the main thread.
+    void RenderSurface();
+
+private:
+    void Execute();
+    void ThreadMain();
+    void Pause(uint32_t Milliseconds);
+
+    TSpriteSurface* const FSurface;
+    const TPacing FPacing;
+
+    mutable std::mutex FLock;
+    std::condition_variable FWake;
+    bool FSuspended = true;
+    bool FTerminated = false;
+    bool FFinished = false;
+    std::exception_ptr FFatalException;
+
+    // Last, so that everything it uses exists before it starts.
+    std::thread FThread;
+};
+
+} // namespace nivora
