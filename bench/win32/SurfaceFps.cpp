@@ -3,30 +3,16 @@
 // the process used meanwhile.
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/System.h"
 #include "platform/Timer.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
 #include "sprites/StormSpriteFactory.h"
 
-#include <windows.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 using namespace nivora;
-
-namespace {
-
-double CpuSeconds() {
-    FILETIME Created, Exited, Kernel, User;
-    GetProcessTimes(GetCurrentProcess(), &Created, &Exited, &Kernel, &User);
-    auto Seconds = [](const FILETIME& F) {
-        return (static_cast<double>(F.dwHighDateTime) * 4294967296.0 + F.dwLowDateTime) / 1e7;
-    };
-    return Seconds(Kernel) + Seconds(User);
-}
-
-} // namespace
 
 int main(int Argc, char** Argv) {
     const int Seconds = Argc > 1 ? std::atoi(Argv[1]) : 5;
@@ -50,20 +36,20 @@ int main(int Argc, char** Argv) {
     Engine->AddSprite(Storm->CreateSprite());
 
     int Frames = 0;
-    DWORD Start = 0;
+    uint32_t Start = 0;
     double CpuStart = 0;
     Surface->AfterRender = [&](TObject*) {
         if (Frames++ == 0) { // measure from the first frame on
-            Start = GetTickCount();
-            CpuStart = CpuSeconds();
+            Start = TimeGetTime();
+            CpuStart = ProcessCpuSeconds();
         }
     };
     auto* Stop = new TTimer(Form);
     Stop->SetInterval(static_cast<uint32_t>(Seconds) * 1000);
     Stop->OnTimer = [&](TObject*) {
-        const double Wall = (GetTickCount() - Start) / 1000.0;
+        const double Wall = (TimeGetTime() - Start) / 1000.0;
         std::printf("%.1f frames per second, %.0f %% of one core\n", (Frames - 1) / Wall,
-                    100.0 * (CpuSeconds() - CpuStart) / Wall);
+                    100.0 * (ProcessCpuSeconds() - CpuStart) / Wall);
         std::fflush(stdout);
         Surface->SetActive(false);
         Form->Close();

@@ -8,6 +8,8 @@ namespace nivora {
 
 // Milliseconds since the system started; wraps after 49 days.
 uint32_t TimeGetTime();
+// Processor time the whole process has used, in seconds.
+double ProcessCpuSeconds();
 
 // Lets the main thread handle the input and paint requests waiting for it.
 void ProcessMessages();

@@ -14,7 +14,7 @@ TRect Bounds(const TControl& C) {
     return TRect{C.Left(), C.Top(), C.Width(), C.Height()}; // left, top, width, height
 }
 
-struct TChildSpec {
+struct TChildSetup {
     TAlign Align;
     int32_t Width;
     int32_t Height;
@@ -23,7 +23,7 @@ struct TChildSpec {
 
 struct TAlignCase {
     const char* Name;
-    std::vector<TChildSpec> Children;
+    std::vector<TChildSetup> Children;
     std::vector<TRect> Expected; // left, top, width, height per child
 };
 
@@ -35,11 +35,11 @@ TEST_P(AlignLayoutTest, ChildrenTakeTheEdgesInOrderAndTheClientTakesTheRest) {
     TControl Parent(nullptr);
     Parent.SetBounds(5, 7, 200, 100);
     std::vector<std::unique_ptr<TControl>> Children;
-    for (const TChildSpec& Spec : GetParam().Children) {
+    for (const TChildSetup& Setup : GetParam().Children) {
         auto Child = std::make_unique<TControl>(nullptr);
-        Child->SetBounds(1, 2, Spec.Width, Spec.Height);
-        Child->SetVisible(Spec.Visible);
-        Child->SetAlign(Spec.Align);
+        Child->SetBounds(1, 2, Setup.Width, Setup.Height);
+        Child->SetVisible(Setup.Visible);
+        Child->SetAlign(Setup.Align);
         Child->SetParent(&Parent);
         Children.push_back(std::move(Child));
     }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace nivora {
 
@@ -14,6 +15,10 @@ uint32_t TimeGetTime() {
 }
 
 // No message loop here: the main thread's only pending messages are hand-over requests.
+double ProcessCpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
 void ProcessMessages() {
     CheckSynchronize();
 }
