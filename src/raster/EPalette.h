@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Exception.h"
+
+#include <string>
+#include <utility>
+
+namespace nivora {
+
+class EPalette : public Exception {
+public:
+    explicit EPalette(std::string Message) : Exception(std::move(Message)) {}
+};
+
+} // namespace nivora
