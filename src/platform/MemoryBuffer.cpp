@@ -2,9 +2,13 @@
 
 namespace nivora {
 
-void* TMemoryBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize) {
+void* TMemoryBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize,
+                           const TPaletteEntries* Colors) {
     Free();
     ++FBuildCount;
+    FColors.reset();
+    if (Colors != nullptr)
+        FColors = *Colors;
     if (FFailBuilds || Width <= 0 || Height <= 0 || ImageSize <= 0)
         return nullptr;
     FStorage.assign((static_cast<std::size_t>(ImageSize) + 3) / 4, 0);

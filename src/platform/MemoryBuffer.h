@@ -3,6 +3,7 @@
 #include "platform/OffscreenBuffer.h"
 #include "platform/Stretch.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,16 @@ private:
 // An off-screen buffer with no window behind it: for tests and headless runs.
 class TMemoryBuffer : public IOffscreenBuffer {
 public:
-    void* Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize) override;
+    void* Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize,
+                const TPaletteEntries* Colors) override;
     void Free() override;
     TCanvas* Canvas() override { return FCanvas.get(); }
     void Present(int32_t Width, int32_t Height) override;
+    void SelectPalette(void* PaletteHandle) override { FSelectedPalettes.push_back(PaletteHandle); }
+
+    // The colour table given to the last Build, if it had one.
+    const std::optional<TPaletteEntries>& Colors() const { return FColors; }
+    const std::vector<void*>& SelectedPalettes() const { return FSelectedPalettes; }
 
     TMemoryCanvas* MemoryCanvas() const { return FCanvas.get(); }
     int32_t BuildCount() const { return FBuildCount; }
@@ -64,6 +71,8 @@ public:
 private:
     std::vector<uint32_t> FStorage;
     std::unique_ptr<TMemoryCanvas> FCanvas;
+    std::optional<TPaletteEntries> FColors;
+    std::vector<void*> FSelectedPalettes;
     int32_t FBuildCount = 0;
     int32_t FPresentCount = 0;
     bool FFailBuilds = false;

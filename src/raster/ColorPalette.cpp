@@ -1,5 +1,6 @@
 #include "raster/ColorPalette.h"
 
+#include "platform/PaletteHandle.h"
 #include "platform/System.h"
 #include "platform/SystemPalette.h"
 #include "raster/EPalette.h"
@@ -193,14 +194,17 @@ std::optional<int32_t> TColorPalette::NextValue(std::string& Line) {
     return Value;
 }
 
-// The OS palette object comes with the Windows palette service, which will make it from
-// FLogPalette (and raise EPalette "CreatePalette failed with Error Code: " on failure);
-// until then there is none.
 void TColorPalette::RecreatePaletteHandle() {
     DeletePaletteHandle();
+    const TPaletteObject Made = CreatePaletteObject(FLogPalette.Entries);
+    if (Made.Failed)
+        throw EPalette("CreatePalette failed with Error Code: " + std::to_string(Made.ErrorCode));
+    FPaletteHandle = reinterpret_cast<uintptr_t>(Made.Handle);
 }
 
 void TColorPalette::DeletePaletteHandle() {
+    if (FPaletteHandle != 0)
+        DeletePaletteObject(reinterpret_cast<void*>(FPaletteHandle));
     FPaletteHandle = 0;
 }
 

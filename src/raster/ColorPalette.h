@@ -52,7 +52,7 @@ public:
     // Red in the low byte, then green, blue and flags.
     uint32_t GetEntry(uint8_t Index) const;
 
-    // 0 until an OS palette is made from LogPalette; see RecreatePaletteHandle.
+    // 0 until an OS palette is made from LogPalette, and always 0 where the OS has none.
     uintptr_t PaletteHandle() const { return FPaletteHandle; }
 
     // Raises EPalette on a non-empty list that does not hold exactly 256 lines. A line that
@@ -68,8 +68,8 @@ public:
 
 private:
     bool ApplyLine(std::size_t Index);
-    // Where the OS palette is made from LogPalette (and the old one deleted); nothing to
-    // make yet, so the handle stays 0.
+    // Deletes the old OS palette and makes one from LogPalette; raises EPalette when the
+    // OS fails to.
     void RecreatePaletteHandle();
     void DeletePaletteHandle();
 

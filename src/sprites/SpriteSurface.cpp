@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/Synchronize.h"
 #include "platform/System.h"
+#include "sprites/EVantor.h"
 #include "sprites/SpriteEngine.h"
 
 #include <algorithm>
@@ -170,11 +171,40 @@ void TSpriteSurface::RemoveEngine(TSpriteEngine* Engine) {
         FEngines.erase(It);
 }
 
+void TSpriteSurface::SetColorPalette(TColorPalette* Value) {
+    if (FColorPalette != nullptr && FColorPalette != Value)
+        RemoveFreeNotification(FColorPalette);
+    FColorPalette = Value;
+    if (Value != nullptr)
+        FreeNotification(Value);
+}
+
+TPaletteEntries TSpriteSurface::ColorTable() const {
+    TPaletteEntries Table{};
+    for (std::size_t I = 0; I < Table.size(); ++I) {
+        const uint32_t E = FColorPalette->GetEntry(static_cast<uint8_t>(I));
+        Table[I] =
+            TPaletteEntry{static_cast<uint8_t>(E & 0xFFu), static_cast<uint8_t>((E >> 8) & 0xFFu),
+                          static_cast<uint8_t>((E >> 16) & 0xFFu), 0};
+    }
+    return Table;
+}
+
+// Only an 8-bit buffer shows its indexes through the palette.
+void TSpriteSurface::SelectPalette() {
+    if (FDIBCanvas.BitDepth() != bd8 || FColorPalette == nullptr || !FBufferReady)
+        return;
+    FBuffer->SelectPalette(reinterpret_cast<void*>(FColorPalette->PaletteHandle()));
+}
+
 std::unique_ptr<TBitmap> TSpriteSurface::ConvertBitmap(const TBitmap& Source) const {
-    if (FBitDepth == bd8)
+    if (FBitDepth == bd8 && FColorPalette == nullptr)
         throw Exception("ColorPalette property must be assigned");
     auto Result = std::make_unique<TBitmap>();
     Result->SetPixelFormat(FormatOf(FBitDepth));
+    // The palette comes first so that Draw maps the colours onto it.
+    if (FBitDepth == bd8)
+        Result->SetPalette(ColorTable());
     Result->SetSize(Source.Width(), Source.Height());
     Result->Draw(0, 0, Source);
     return Result;
@@ -197,11 +227,17 @@ void TSpriteSurface::Paint() {
 }
 
 void TSpriteSurface::BuildBuffer() {
-    void* Bits = FBuffer->Build(FormatOf(FDIBCanvas.BitDepth()), FDIBCanvas.Width(),
-                                FDIBCanvas.Height(), FDIBCanvas.BufferSize());
+    const TPixelFormat Format = FormatOf(FDIBCanvas.BitDepth());
+    TPaletteEntries Table{};
+    const bool HasTable = Format == pf8bit && FColorPalette != nullptr;
+    if (HasTable)
+        Table = ColorTable();
+    void* Bits = FBuffer->Build(Format, FDIBCanvas.Width(), FDIBCanvas.Height(),
+                                FDIBCanvas.BufferSize(), HasTable ? &Table : nullptr);
     FDIBCanvas.SetBits(Bits);
     // Without pixels the next frame tries again; meanwhile frames draw nothing.
     FBufferReady = Bits != nullptr;
+    SelectPalette();
 }
 
 void TSpriteSurface::FreeBuffer() {
@@ -211,6 +247,11 @@ void TSpriteSurface::FreeBuffer() {
 }
 
 void TSpriteSurface::RenderFrame() {
+    // An 8-bit frame without colours would be meaningless: stop rather than draw.
+    if (FBitDepth == bd8 && FColorPalette == nullptr) {
+        SetActive(false);
+        throw EVantor("ColorPalette property must be assigned");
+    }
     if (!FBufferReady)
         BuildBuffer();
     if (BeforeRender)
@@ -223,6 +264,7 @@ void TSpriteSurface::RenderFrame() {
         FDIBCanvas.SetHeight(Height());
         BuildBuffer();
     }
+    SelectPalette();
 
     // A buffer that could not be made is never drawn through; sprites still move.
     const bool CanDraw = FDIBCanvas.Bits() != nullptr;
@@ -313,6 +355,8 @@ void TSpriteSurface::Notification(TComponent* AComponent, TOperation Operation) 
         FScrollBarHorz = nullptr;
     if (AComponent == FScrollBarVert)
         FScrollBarVert = nullptr;
+    if (AComponent == FColorPalette)
+        FColorPalette = nullptr;
 }
 
 } // namespace nivora

@@ -4,6 +4,7 @@
 #include "platform/Control.h"
 #include "platform/OffscreenBuffer.h"
 #include "platform/ScrollBar.h"
+#include "raster/ColorPalette.h"
 #include "raster/DIBCanvas.h"
 #include "sprites/AnimateThread.h"
 #include "sprites/SpriteEvents.h"
@@ -71,7 +72,12 @@ public:
     void AddEngine(TSpriteEngine* Engine);
     void RemoveEngine(TSpriteEngine* Engine);
 
-    // A copy of Source in this surface's pixel format, owned by the caller.
+    // The 256 colours of the bd8 mode; not owned.
+    TColorPalette* ColorPalette() const { return FColorPalette; }
+    void SetColorPalette(TColorPalette* Value);
+
+    // A copy of Source in this surface's pixel format, owned by the caller. In bd8 it needs
+    // a ColorPalette and raises Exception without one.
     std::unique_ptr<TBitmap> ConvertBitmap(const TBitmap& Source) const;
 
     void RenderFrame();
@@ -110,6 +116,9 @@ protected:
 
 private:
     void BuildBuffer();
+    // The palette's entries as the buffer's colour table.
+    TPaletteEntries ColorTable() const;
+    void SelectPalette();
     void FreeBuffer();
     void UpdateScrollBars();
     void SetOffset(int32_t& Offset, TScrollBar* Bar, int32_t Value);
@@ -137,6 +146,7 @@ private:
     int32_t FVirtualWidth = 0;
     TScrollBar* FScrollBarHorz = nullptr;
     TScrollBar* FScrollBarVert = nullptr;
+    TColorPalette* FColorPalette = nullptr;
     bool FUpdatingScrollBars = false;
     TDIBCanvas FDIBCanvas;
     std::unique_ptr<IOffscreenBuffer> FBuffer;

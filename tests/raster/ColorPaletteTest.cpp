@@ -268,7 +268,11 @@ TEST_F(ColorPaletteTest, UpdatePaletteParsesLinesNotYetApplied) {
     EXPECT_TRUE(Palette.EntriesApplied());
     EXPECT_EQ(Palette.LogPalette().Entries[50], (TPaletteEntry{3, 4, 5, kNoCollapse}));
     EXPECT_EQ(Palette.PaletteEntries()[0], "3,4,5");
+#ifdef _WIN32
+    EXPECT_NE(Palette.PaletteHandle(), 0u); // an OS palette object exists only on Windows
+#else
     EXPECT_EQ(Palette.PaletteHandle(), 0u);
+#endif
 }
 
 struct LoadCase {

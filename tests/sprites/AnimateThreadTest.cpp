@@ -128,6 +128,7 @@ TEST_F(AnimateThreadStepTest, FramesExceptionPassesThroughWithoutASleep) {
 }
 
 TEST_F(AnimateThreadStepTest, HandedOverMethodRendersTheSurfaceUntilTerminated) {
+    Surface.SetBitDepth(bd16); // an 8-bit frame would need a palette
     RunFrames = true;
     Thread.RunOneFrame();
     EXPECT_EQ(Surface.FrameCount(), 1);

@@ -3,6 +3,8 @@
 #include "platform/Exception.h"
 #include "platform/MemoryBuffer.h"
 #include "platform/System.h"
+#include "raster/ColorPalette.h"
+#include "sprites/EVantor.h"
 #include "sprites/SpriteEngine.h"
 
 #include <gtest/gtest.h>
@@ -372,6 +374,98 @@ TEST_F(SpriteSurfaceTest, ConvertBitmapGivesTheSurfacesFormat) {
     } catch (const Exception& E) {
         EXPECT_EQ(E.Message(), "ColorPalette property must be assigned");
     }
+}
+
+TEST_F(SpriteSurfaceTest, EightBitFrameWithoutAPaletteStopsAndDrawsNothing) {
+    Surface.SetBitDepth(bd8);
+    Surface.SetBounds(0, 0, 64, 32);
+    Surface.SetAutoBlank(true);
+    bool Ran = false;
+    Surface.BeforeRender = [&](TObject*) { Ran = true; };
+    Surface.SetActive(true);
+    try {
+        Surface.RenderFrame();
+        FAIL() << "an 8-bit frame needs a palette";
+    } catch (const EVantor& E) {
+        EXPECT_EQ(E.Message(), "ColorPalette property must be assigned");
+    }
+    EXPECT_FALSE(Surface.Active());
+    EXPECT_FALSE(Ran);
+    EXPECT_EQ(Memory().BuildCount(), 0);
+    EXPECT_EQ(Memory().PresentCount(), 0);
+    EXPECT_EQ(Surface.FrameCount(), 0);
+}
+
+TEST_F(SpriteSurfaceTest, RemovedPaletteIsForgotten) {
+    auto Palette = std::make_unique<TColorPalette>(nullptr);
+    Surface.SetColorPalette(Palette.get());
+    EXPECT_EQ(Surface.ColorPalette(), Palette.get());
+    Palette.reset();
+    EXPECT_EQ(Surface.ColorPalette(), nullptr);
+    Surface.SetBitDepth(bd8);
+    EXPECT_THROW(Surface.RenderFrame(), EVantor);
+}
+
+TEST_F(SpriteSurfaceTest, EightBitBlankStoresThePaletteIndex) {
+    TColorPalette Palette(nullptr);
+    Surface.SetColorPalette(&Palette);
+    Surface.SetBitDepth(bd8);
+    Surface.SetBounds(0, 0, 8, 4);
+    Surface.SetAutoBlank(true);
+    Surface.SetAutoBlankColorIndex(0x0105);
+    Surface.RenderFrame();
+    ASSERT_EQ(Surface.DIBCanvas().BitDepth(), bd8);
+    const auto* Bytes = static_cast<const uint8_t*>(Surface.DIBCanvas().Bits());
+    for (int32_t I = 0; I < 8 * 4; ++I)
+        ASSERT_EQ(Bytes[I], 5) << I;
+
+    // The buffer's colour table is the palette, and the palette is selected in every frame.
+    ASSERT_TRUE(Memory().Colors().has_value());
+    for (int I = 0; I < 256; ++I) {
+        const uint32_t E = Palette.GetEntry(static_cast<uint8_t>(I));
+        const TPaletteEntry& T = (*Memory().Colors())[static_cast<std::size_t>(I)];
+        ASSERT_EQ(T, (TPaletteEntry{static_cast<uint8_t>(E), static_cast<uint8_t>(E >> 8),
+                                    static_cast<uint8_t>(E >> 16), 0}))
+            << I;
+    }
+    const std::size_t Selected = Memory().SelectedPalettes().size();
+    EXPECT_GE(Selected, 2u); // after the build and in the frame
+    Surface.RenderFrame();
+    EXPECT_EQ(Memory().SelectedPalettes().size(), Selected + 1);
+}
+
+TEST_F(SpriteSurfaceTest, SixteenBitBufferHasNoColourTable) {
+    TColorPalette Palette(nullptr);
+    Surface.SetColorPalette(&Palette);
+    Surface.SetBounds(0, 0, 8, 4);
+    Surface.RenderFrame();
+    EXPECT_FALSE(Memory().Colors().has_value());
+    EXPECT_TRUE(Memory().SelectedPalettes().empty());
+}
+
+TEST_F(SpriteSurfaceTest, EightBitConvertBitmapTakesTheNearestPaletteEntries) {
+    TColorPalette Palette(nullptr);
+    TPaletteLines Lines(256, "0,0,0");
+    Lines[20] = "250,10,10";
+    Lines[30] = "10,10,250";
+    Lines[40] = "255,255,255";
+    Palette.SetPaletteEntries(Lines);
+    Surface.SetColorPalette(&Palette);
+    Surface.SetBitDepth(bd8);
+
+    TBitmap Source;
+    Source.SetPixelFormat(pf24bit);
+    Source.SetSize(3, 1);
+    Source.SetPixelRGB(0, 0, 0xFF0000);
+    Source.SetPixelRGB(1, 0, 0x0000F0);
+    Source.SetPixelRGB(2, 0, 0xF0F0F0);
+    auto Copy = Surface.ConvertBitmap(Source);
+    ASSERT_EQ(Copy->PixelFormat(), pf8bit);
+    ASSERT_TRUE(Copy->HasPalette());
+    EXPECT_EQ(Copy->Palette()[20], (TPaletteEntry{250, 10, 10, 0}));
+    EXPECT_EQ(Copy->ScanLine(0)[0], 20);
+    EXPECT_EQ(Copy->ScanLine(0)[1], 30);
+    EXPECT_EQ(Copy->ScanLine(0)[2], 40);
 }
 
 } // namespace

@@ -18,10 +18,12 @@ public:
     explicit TDibSectionBuffer(TControl& Control) : FControl(Control) {}
     ~TDibSectionBuffer() override { Free(); }
 
-    void* Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize) override;
+    void* Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize,
+                const TPaletteEntries* Colors) override;
     void Free() override;
     TCanvas* Canvas() override { return FBufferDC != nullptr ? &FCanvas : nullptr; }
     void Present(int32_t Width, int32_t Height) override;
+    void SelectPalette(void* PaletteHandle) override;
 
 private:
     void FillHeader(BITMAPINFOHEADER& Header, TPixelFormat Format, int32_t Width, int32_t Height,
@@ -31,6 +33,7 @@ private:
     HDC FBufferDC = nullptr;
     HBITMAP FBufferBitmap = nullptr;
     HGDIOBJ FOldBitmap = nullptr;
+    HPALETTE FOldPalette = nullptr;
     TGdiCanvas FCanvas;
 };
 
@@ -61,7 +64,7 @@ void TDibSectionBuffer::FillHeader(BITMAPINFOHEADER& Header, TPixelFormat Format
 }
 
 void* TDibSectionBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Height,
-                               int32_t ImageSize) {
+                               int32_t ImageSize, const TPaletteEntries* Colors) {
     Free();
     std::vector<uint8_t> Info(HeaderBlock, 0);
     auto& Header = *reinterpret_cast<BITMAPINFOHEADER*>(Info.data());
@@ -70,6 +73,10 @@ void* TDibSectionBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Heigh
         const DWORD Masks[3] = {Format == pf15bit ? 0x7C00u : 0xF800u,
                                 Format == pf15bit ? 0x03E0u : 0x07E0u, 0x001Fu};
         std::memcpy(Info.data() + sizeof(BITMAPINFOHEADER), Masks, sizeof Masks);
+    } else if (Colors != nullptr) {
+        auto* Table = reinterpret_cast<RGBQUAD*>(Info.data() + sizeof(BITMAPINFOHEADER));
+        for (std::size_t I = 0; I < Colors->size(); ++I)
+            Table[I] = RGBQUAD{(*Colors)[I].Blue, (*Colors)[I].Green, (*Colors)[I].Red, 0};
     }
 
     HDC Screen = GetDC(nullptr);
@@ -90,6 +97,10 @@ void* TDibSectionBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Heigh
 }
 
 void TDibSectionBuffer::Free() {
+    // The palette's owner may delete it once no device context holds it.
+    if (FBufferDC != nullptr && FOldPalette != nullptr)
+        ::SelectPalette(FBufferDC, FOldPalette, FALSE);
+    FOldPalette = nullptr;
     if (FBufferDC != nullptr && FOldBitmap != nullptr)
         SelectObject(FBufferDC, FOldBitmap);
     if (FBufferBitmap != nullptr)
@@ -108,6 +119,25 @@ void TDibSectionBuffer::Present(int32_t Width, int32_t Height) {
         return;
     HDC WindowDC = GetDC(Window);
     BitBlt(WindowDC, 0, 0, Width, Height, FBufferDC, 0, 0, SRCCOPY);
+    ReleaseDC(Window, WindowDC);
+}
+
+void TDibSectionBuffer::SelectPalette(void* PaletteHandle) {
+    auto Palette = static_cast<HPALETTE>(PaletteHandle);
+    if (Palette == nullptr)
+        return;
+    if (FBufferDC != nullptr) {
+        HPALETTE Old = ::SelectPalette(FBufferDC, Palette, FALSE);
+        if (FOldPalette == nullptr)
+            FOldPalette = Old;
+        RealizePalette(FBufferDC);
+    }
+    HWND Window = static_cast<HWND>(FControl.Handle());
+    if (Window == nullptr)
+        return;
+    HDC WindowDC = GetDC(Window);
+    ::SelectPalette(WindowDC, Palette, FALSE);
+    RealizePalette(WindowDC);
     ReleaseDC(Window, WindowDC);
 }
 

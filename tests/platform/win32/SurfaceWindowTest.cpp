@@ -4,6 +4,7 @@
 #include "platform/Form.h"
 #include "platform/ScrollBar.h"
 #include "platform/System.h"
+#include "raster/ColorPalette.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
 #include "sprites/StormSpriteFactory.h"
@@ -12,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 
@@ -164,6 +166,7 @@ TEST_F(SurfaceWindowTest, DestroyingAnActiveSurfaceEndsItsThread) {
     auto* Second = new TSpriteSurface(&Form);
     Second->SetParent(&Form);
     Second->SetBounds(0, 0, 64, 64);
+    Second->SetBitDepth(bd16); // an 8-bit frame would need a palette
     int SecondFrames = 0;
     Second->AfterRender = [&](TObject*) { ++SecondFrames; };
     Second->SetActive(true);
@@ -218,6 +221,29 @@ TEST_F(SurfaceWindowTest, VirtualAreaFollowsItsScrollBars) {
                  reinterpret_cast<LPARAM>(Vert->Handle()));
     EXPECT_EQ(Surface->OffsetX(), 120);
     EXPECT_EQ(Surface->OffsetY(), 70);
+}
+
+TEST_F(SurfaceWindowTest, EightBitFrameShowsThePaletteColour) {
+    TColorPalette Palette(nullptr);
+    TPaletteLines Lines(256, "0,0,0");
+    Lines[5] = "200,40,120";
+    Palette.SetPaletteEntries(Lines);
+    ASSERT_NE(Palette.PaletteHandle(), 0u);
+    Surface->SetColorPalette(&Palette);
+    Surface->SetBitDepth(bd8);
+    Surface->SetAutoBlank(true);
+    Surface->SetAutoBlankColorIndex(5);
+    Surface->SetActive(true);
+    ASSERT_TRUE(PumpUntil([&] { return Frames >= 1; }));
+    Surface->SetActive(false);
+    PumpFor(50);
+
+    EXPECT_EQ(Surface->DIBCanvas().BitDepth(), bd8);
+    const COLORREF C = WindowPixel(*Surface, 40, 30);
+    EXPECT_LE(std::abs(GetRValue(C) - 200), 8) << GetRValue(C);
+    EXPECT_LE(std::abs(GetGValue(C) - 40), 8) << GetGValue(C);
+    EXPECT_LE(std::abs(GetBValue(C) - 120), 8) << GetBValue(C);
+    Surface->SetColorPalette(nullptr);
 }
 
 } // namespace
