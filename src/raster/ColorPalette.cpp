@@ -103,19 +103,21 @@ void TColorPalette::SetPalEntryFlag(TPalEntryFlag Value) {
     FEntryFlags = Value == pcReserved ? 1 : 4;
 }
 
-void TColorPalette::SetImagePalette(const TBitmap* Image) {
-    if (Image == nullptr || !Image->HasPalette())
+void TColorPalette::SetImagePalette(const TImage* Image) {
+    if (Image == nullptr || !Image->Picture().HasPalette())
         return;
     // Parse pending lines first: UpdatePalette would otherwise parse them afterwards and
     // overwrite the colours just taken from the image.
     if (!FEntriesApplied && !FPaletteEntries.empty())
         ApplyEntryLines(FPaletteEntries);
-    const TPaletteEntries& Source = Image->Palette();
+    const TPaletteEntries& Source = Image->Picture().Palette();
     for (std::size_t I = kFirstFree; I <= kLastFree; ++I) {
         const TPaletteEntry& E = Source[I];
         FLogPalette.Entries[I] = TPaletteEntry{E.Red, E.Green, E.Blue, FEntryFlags};
     }
     UpdatePalette(true);
+    if (IsDesigning())
+        ShowMessageBox("Palette Data Loaded from TImage " + Image->Name());
 }
 
 uint32_t TColorPalette::GetEntry(uint8_t Index) const {

@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Component.h"
+#include "platform/Image.h"
 
 #include <cstdint>
 #include <optional>
@@ -44,9 +45,9 @@ public:
     void SetPalEntryFlag(TPalEntryFlag Value);
     uint8_t EntryFlags() const { return FEntryFlags; }
 
-    // Takes entries 10-245 from the bitmap's palette; keeps no reference. A null bitmap or
-    // one without a palette leaves the palette unchanged.
-    void SetImagePalette(const TBitmap* Image);
+    // Takes entries 10-245 from the palette of the image's picture; keeps no reference. No
+    // image, or a picture without a palette, leaves the palette unchanged.
+    void SetImagePalette(const TImage* Image);
 
     const TLogPalette& LogPalette() const { return FLogPalette; }
     // Red in the low byte, then green, blue and flags.

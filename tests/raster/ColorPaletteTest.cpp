@@ -1,5 +1,7 @@
 #include "raster/ColorPalette.h"
 
+#include "platform/Image.h"
+
 #include "platform/Bitmap.h"
 #include "platform/Component.h"
 #include "platform/System.h"
@@ -356,7 +358,8 @@ TEST_F(ColorPaletteTest, AssignToItselfReparsesItsLines) {
 }
 
 TEST_F(ColorPaletteTest, ImagePaletteFillsTheFreeEntriesAndRewritesTheLines) {
-    TBitmap Image;
+    TImage Control(nullptr);
+    TBitmap& Image = Control.Picture();
     Image.SetPixelFormat(pf8bit);
     Image.SetSize(4, 4);
     TPaletteEntries Colours{};
@@ -365,7 +368,7 @@ TEST_F(ColorPaletteTest, ImagePaletteFillsTheFreeEntriesAndRewritesTheLines) {
     Image.SetPalette(Colours);
     Palette.SetPalEntryFlag(pcReserved);
 
-    Palette.SetImagePalette(&Image);
+    Palette.SetImagePalette(&Control);
     for (int I = 0; I < 256; ++I) {
         const TPaletteEntry Expected = IsFree(I)
                                            ? TPaletteEntry{static_cast<uint8_t>(255 - I),
@@ -379,7 +382,8 @@ TEST_F(ColorPaletteTest, ImagePaletteFillsTheFreeEntriesAndRewritesTheLines) {
 
 // Stored lines not yet parsed keep their static colours; the image still wins on 10-245.
 TEST_F(ColorPaletteTest, ImagePaletteAfterUnparsedLinesKeepsBoth) {
-    TBitmap Image;
+    TImage Control(nullptr);
+    TBitmap& Image = Control.Picture();
     Image.SetPixelFormat(pf8bit);
     Image.SetSize(2, 2);
     TPaletteEntries Colours{};
@@ -387,7 +391,7 @@ TEST_F(ColorPaletteTest, ImagePaletteAfterUnparsedLinesKeepsBoth) {
     Image.SetPalette(Colours);
     Palette.ReadPaletteEntries(Uniform("1,2,3"));
 
-    Palette.SetImagePalette(&Image);
+    Palette.SetImagePalette(&Control);
     EXPECT_EQ(Palette.LogPalette().Entries[0], (TPaletteEntry{1, 2, 3, 0}));
     EXPECT_EQ(Palette.LogPalette().Entries[100], (TPaletteEntry{50, 60, 70, kNoCollapse}));
     EXPECT_EQ(Palette.LogPalette().Entries[255], (TPaletteEntry{1, 2, 3, 0}));
@@ -396,15 +400,28 @@ TEST_F(ColorPaletteTest, ImagePaletteAfterUnparsedLinesKeepsBoth) {
 }
 
 TEST_F(ColorPaletteTest, ImageWithoutPaletteOrNoImageChangesNothing) {
-    TBitmap Image;
-    Image.SetPixelFormat(pf16bit);
-    Image.SetSize(4, 4);
-    const TBitmap* Images[] = {nullptr, &Image};
-    for (const TBitmap* I : Images) {
+    TImage Control(nullptr);
+    Control.Picture().SetPixelFormat(pf16bit);
+    Control.Picture().SetSize(4, 4);
+    const TImage* Images[] = {nullptr, &Control};
+    for (const TImage* I : Images) {
         Palette.SetImagePalette(I);
         for (int K = 0; K < 256; ++K)
             ASSERT_EQ(Palette.LogPalette().Entries[K], DefaultEntry(K));
     }
+}
+
+// Only in the designer does loading an image's colours say so.
+TEST_F(ColorPaletteTest, ImagePaletteIsAnnouncedInDesignModeOnly) {
+    TImage Control(nullptr);
+    Control.SetName("Image1");
+    Control.Picture().SetPixelFormat(pf8bit);
+    Control.Picture().SetSize(2, 2);
+    Palette.SetImagePalette(&Control);
+    EXPECT_TRUE(Shown.empty());
+    Palette.SetDesigning(true);
+    Palette.SetImagePalette(&Control);
+    EXPECT_EQ(Shown, (std::vector<std::string>{"Palette Data Loaded from TImage Image1"}));
 }
 
 TEST(ColorPaletteOwnership, OwnerFreesThePalette) {
