@@ -1,11 +1,9 @@
 #include "platform/Control.h"
 #include "platform/OffscreenBuffer.h"
+#include "platform/win32/DibHeader.h"
 #include "platform/win32/GdiCanvas.h"
 
 #include <windows.h>
-
-#include <cstring>
-#include <vector>
 
 namespace nivora {
 
@@ -26,8 +24,7 @@ public:
     void SelectPalette(void* PaletteHandle) override;
 
 private:
-    void FillHeader(BITMAPINFOHEADER& Header, TPixelFormat Format, int32_t Width, int32_t Height,
-                    int32_t ImageSize);
+    void SetResolution(BITMAPINFOHEADER& Header);
 
     TControl& FControl;
     HDC FBufferDC = nullptr;
@@ -37,18 +34,7 @@ private:
     TGdiCanvas FCanvas;
 };
 
-// Header, three masks or a 256-entry colour table: 40 + 1 024 bytes.
-constexpr std::size_t HeaderBlock = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);
-
-void TDibSectionBuffer::FillHeader(BITMAPINFOHEADER& Header, TPixelFormat Format, int32_t Width,
-                                   int32_t Height, int32_t ImageSize) {
-    Header.biSize = sizeof(BITMAPINFOHEADER);
-    Header.biWidth = Width;
-    Header.biHeight = -Height; // top-down rows, as the pixel canvas addresses them
-    Header.biPlanes = 1;
-    Header.biBitCount = Format == pf8bit ? 8 : 16;
-    Header.biCompression = Format == pf8bit ? BI_RGB : BI_BITFIELDS;
-    Header.biSizeImage = static_cast<DWORD>(ImageSize);
+void TDibSectionBuffer::SetResolution(BITMAPINFOHEADER& Header) {
     // The display's resolution in pixels per metre, from the window's own device context.
     HWND Window = static_cast<HWND>(FControl.Handle());
     HDC WindowDC = GetDC(Window);
@@ -59,33 +45,24 @@ void TDibSectionBuffer::FillHeader(BITMAPINFOHEADER& Header, TPixelFormat Format
     if (VertSize > 0)
         Header.biYPelsPerMeter = 1000 * GetDeviceCaps(WindowDC, VERTRES) / VertSize;
     ReleaseDC(Window, WindowDC);
-    Header.biClrUsed = 0;
-    Header.biClrImportant = 0;
 }
 
 void* TDibSectionBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Height,
                                int32_t ImageSize, const TPaletteEntries* Colors) {
     Free();
-    std::vector<uint8_t> Info(HeaderBlock, 0);
-    auto& Header = *reinterpret_cast<BITMAPINFOHEADER*>(Info.data());
-    FillHeader(Header, Format, Width, Height, ImageSize);
-    if (Format != pf8bit) {
-        const DWORD Masks[3] = {Format == pf15bit ? 0x7C00u : 0xF800u,
-                                Format == pf15bit ? 0x03E0u : 0x07E0u, 0x001Fu};
-        std::memcpy(Info.data() + sizeof(BITMAPINFOHEADER), Masks, sizeof Masks);
-    } else if (Colors != nullptr) {
-        auto* Table = reinterpret_cast<RGBQUAD*>(Info.data() + sizeof(BITMAPINFOHEADER));
-        for (std::size_t I = 0; I < Colors->size(); ++I)
-            Table[I] = RGBQUAD{(*Colors)[I].Blue, (*Colors)[I].Green, (*Colors)[I].Red, 0};
-    }
+    // Top-down rows, as the pixel canvas addresses them.
+    TDibHeader Info;
+    MakeDibHeader(Info, Format, Width, -Height, Format == pf8bit ? Colors : nullptr);
+    Info.Header.biSizeImage = static_cast<DWORD>(ImageSize);
+    SetResolution(Info.Header);
 
     HDC Screen = GetDC(nullptr);
     FBufferDC = CreateCompatibleDC(Screen);
     ReleaseDC(nullptr, Screen);
     void* Bits = nullptr;
     if (FBufferDC != nullptr && Width > 0 && Height > 0)
-        FBufferBitmap = CreateDIBSection(FBufferDC, reinterpret_cast<BITMAPINFO*>(Info.data()),
-                                         DIB_RGB_COLORS, &Bits, nullptr, 0);
+        FBufferBitmap =
+            CreateDIBSection(FBufferDC, AsBitmapInfo(Info), DIB_RGB_COLORS, &Bits, nullptr, 0);
     if (FBufferBitmap == nullptr || Bits == nullptr) {
         // No memory, or a zero size: nothing to draw through.
         Free();

@@ -1,6 +1,7 @@
 #include "platform/win32/GdiCanvas.h"
 
-#include <cstring>
+#include "platform/win32/DibHeader.h"
+
 
 namespace nivora {
 
@@ -40,59 +41,16 @@ HFONT MakeFont(HDC DC, const TFont& Font) {
                        DEFAULT_PITCH | FF_DONTCARE, Font.Name.c_str());
 }
 
-// A bitmap header with room for three masks or a 256-entry colour table.
-struct TDibHeader {
-    BITMAPINFOHEADER Header;
-    DWORD Colors[256];
-};
-
 // Our bitmaps already are DIBs, rows bottom-up and padded to 4 bytes; only the header is
-// missing. False for formats a DIB cannot show.
+// missing.
 bool MakeDibHeader(const TBitmap& Bitmap, TDibHeader& Info) {
-    std::memset(&Info, 0, sizeof Info);
-    BITMAPINFOHEADER& H = Info.Header;
-    H.biSize = sizeof(BITMAPINFOHEADER);
-    H.biWidth = Bitmap.Width();
-    H.biHeight = Bitmap.Height();
-    H.biPlanes = 1;
-    H.biCompression = BI_RGB;
-    H.biSizeImage = static_cast<DWORD>(Bitmap.ImageSize());
-    switch (Bitmap.PixelFormat()) {
-    case pf8bit: {
-        H.biBitCount = 8;
-        H.biClrUsed = 256;
-        const TPaletteEntries& Palette = Bitmap.Palette();
-        for (int I = 0; I < 256; ++I)
-            Info.Colors[I] =
-                (DWORD{Palette[I].Red} << 16) | (DWORD{Palette[I].Green} << 8) | Palette[I].Blue;
-        return true;
-    }
-    case pf15bit:
-        H.biBitCount = 16;
-        H.biCompression = BI_BITFIELDS;
-        Info.Colors[0] = 0x7C00;
-        Info.Colors[1] = 0x03E0;
-        Info.Colors[2] = 0x001F;
-        return true;
-    case pf16bit:
-        H.biBitCount = 16;
-        H.biCompression = BI_BITFIELDS;
-        Info.Colors[0] = 0xF800;
-        Info.Colors[1] = 0x07E0;
-        Info.Colors[2] = 0x001F;
-        return true;
-    case pf24bit:
-        H.biBitCount = 24;
-        return true;
-    case pfDevice:
-    case pf32bit:
-        H.biBitCount = 32;
-        return true;
-    case pf1bit:
-    case pf4bit:
-        break;
-    }
-    return false;
+    if (!MakeDibHeader(Info, Bitmap.PixelFormat(), Bitmap.Width(), Bitmap.Height(),
+                       Bitmap.HasPalette() ? &Bitmap.Palette() : nullptr))
+        return false;
+    Info.Header.biSizeImage = static_cast<DWORD>(Bitmap.ImageSize());
+    if (Bitmap.PixelFormat() == pf8bit)
+        Info.Header.biClrUsed = 256;
+    return true;
 }
 
 } // namespace
