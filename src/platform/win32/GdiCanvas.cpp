@@ -2,7 +2,6 @@
 
 #include "platform/win32/DibHeader.h"
 
-
 namespace nivora {
 
 namespace {
