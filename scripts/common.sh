@@ -91,5 +91,6 @@ fresh_wine_prefix() { # target prefix
         touch "$template/.complete-2"
     fi
     rm -rf "$1"
+    mkdir -p "$(dirname "$1")"
     cp -a "$template" "$1"
 }
