@@ -1,6 +1,7 @@
 #include "platform/win32/GdiCanvas.h"
 
 #include "platform/win32/DibHeader.h"
+#include "platform/win32/GdiFont.h"
 
 namespace nivora {
 
@@ -31,13 +32,6 @@ TSelection SelectBrush(HDC DC, const TBrush& Brush) {
     if (Brush.Style == bsClear)
         return TSelection(DC, GetStockObject(NULL_BRUSH), false);
     return TSelection(DC, CreateSolidBrush(Brush.Color), true);
-}
-
-HFONT MakeFont(HDC DC, const TFont& Font) {
-    const int Height = -MulDiv(Font.Size, GetDeviceCaps(DC, LOGPIXELSY), 72);
-    return CreateFontA(Height, 0, 0, 0, Font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, Font.Name.c_str());
 }
 
 // Our bitmaps already are DIBs, rows bottom-up and padded to 4 bytes; only the header is
@@ -73,7 +67,7 @@ void TGdiCanvas::FillRect(const TRect& R) {
 void TGdiCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
     if (FHandle == nullptr)
         return;
-    TSelection Font(FHandle, MakeFont(FHandle, this->Font()), true);
+    TSelection Font(FHandle, CreateGdiFont(this->Font()), true);
     const int OldMode = SetBkMode(FHandle, Brush().Style == bsClear ? TRANSPARENT : OPAQUE);
     const COLORREF OldBack = SetBkColor(FHandle, Brush().Color);
     const COLORREF OldText = SetTextColor(FHandle, this->Font().Color);

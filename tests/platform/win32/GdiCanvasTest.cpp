@@ -93,7 +93,7 @@ TEST_F(GdiCanvasTest, RectangleHasAPenOutlineAndABrushInside) {
 
 TEST_F(GdiCanvasTest, TextIsOpaqueOnASolidBrushAndTransparentOnAClearOne) {
     Canvas.Font().Color = clWhite;
-    Canvas.Font().Size = 10;
+    Canvas.Font().SetSize(10);
     Canvas.Brush() = TBrush{0x00FF0000, bsSolid};
     Canvas.TextOut(0, 0, "H");
     EXPECT_EQ(Pixel(0, 0), 0x00FF0000u); // the text's box
