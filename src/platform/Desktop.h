@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Rect.h"
+
+#include <cstdint>
+#include <string>
+
+namespace nivora {
+
+// What a screensaver asks of the desktop it runs on. Windows are native handles (HWND on
+// Windows). Natively there is no desktop: the calls change nothing and report a single
+// 1366 × 768 screen of an NT-family system.
+
+// The system's version word: low byte the major version, bit 31 set on the 95/98 family.
+uint32_t SystemVersion();
+
+// Raises (Show) or lowers the cursor's display count; returns the new count.
+int32_t ShowCursor(bool Show);
+
+// The top-level window of that class, or nullptr.
+void* FindWindowByClass(const std::string& ClassName);
+enum TShowCommand : uint8_t { swHide, swShowNormal };
+void ShowWindow(void* Window, TShowCommand Command);
+
+// The primary screen, and the rectangle around every monitor (the virtual desktop; its
+// top-left corner lies left of or above the primary's where monitors are placed so).
+int32_t ScreenWidth();
+int32_t ScreenHeight();
+int32_t MonitorCount();
+TRect DesktopRect();
+
+// Tells the system whether a screensaver is running, so it holds back its own hot keys.
+void SetScreenSaverRunning(bool Running);
+
+// A system-wide hot key delivered to Window as WM_HOTKEY (786) with Id; false when another
+// program holds the key.
+bool RegisterHotKey(void* Window, int32_t Id, uint32_t Modifiers, uint32_t VirtualKey);
+void UnregisterHotKey(void* Window, int32_t Id);
+
+// The system directory, where the system's own libraries live.
+std::string SystemDirectory();
+
+} // namespace nivora

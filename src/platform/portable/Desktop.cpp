@@ -1,0 +1,48 @@
+#include "platform/Desktop.h"
+
+namespace nivora {
+
+uint32_t SystemVersion() {
+    return 0x0A; // NT family, major version 10
+}
+
+int32_t ShowCursor(bool Show) {
+    static int32_t Count = 0;
+    return Show ? ++Count : --Count;
+}
+
+void* FindWindowByClass(const std::string&) {
+    return nullptr;
+}
+
+void ShowWindow(void*, TShowCommand) {}
+
+int32_t ScreenWidth() {
+    return 1366;
+}
+
+int32_t ScreenHeight() {
+    return 768;
+}
+
+int32_t MonitorCount() {
+    return 1;
+}
+
+TRect DesktopRect() {
+    return TRect{0, 0, ScreenWidth(), ScreenHeight()};
+}
+
+void SetScreenSaverRunning(bool) {}
+
+bool RegisterHotKey(void*, int32_t, uint32_t, uint32_t) {
+    return false;
+}
+
+void UnregisterHotKey(void*, int32_t) {}
+
+std::string SystemDirectory() {
+    return std::string();
+}
+
+} // namespace nivora

@@ -1,0 +1,71 @@
+#include "platform/Desktop.h"
+
+#include <windows.h>
+
+namespace nivora {
+
+uint32_t SystemVersion() {
+    // Deprecated, but it is the one call that answers in the shape the callers test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return ::GetVersion();
+#pragma GCC diagnostic pop
+}
+
+int32_t ShowCursor(bool Show) {
+    return ::ShowCursor(Show ? TRUE : FALSE);
+}
+
+void* FindWindowByClass(const std::string& ClassName) {
+    return ::FindWindowA(ClassName.c_str(), nullptr);
+}
+
+void ShowWindow(void* Window, TShowCommand Command) {
+    if (Window != nullptr)
+        ::ShowWindow(static_cast<HWND>(Window), Command == swHide ? SW_HIDE : SW_SHOWNORMAL);
+}
+
+int32_t ScreenWidth() {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+
+int32_t ScreenHeight() {
+    return GetSystemMetrics(SM_CYSCREEN);
+}
+
+int32_t MonitorCount() {
+    return GetSystemMetrics(SM_CMONITORS);
+}
+
+TRect DesktopRect() {
+    const int32_t Left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int32_t Top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int32_t Width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int32_t Height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (Width <= 0 || Height <= 0)
+        return TRect{0, 0, ScreenWidth(), ScreenHeight()};
+    return TRect{Left, Top, Left + Width, Top + Height};
+}
+
+void SetScreenSaverRunning(bool Running) {
+    UINT Previous = 0;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, Running ? 1 : 0, &Previous, 0);
+}
+
+bool RegisterHotKey(void* Window, int32_t Id, uint32_t Modifiers, uint32_t VirtualKey) {
+    return ::RegisterHotKey(static_cast<HWND>(Window), Id, Modifiers, VirtualKey) != FALSE;
+}
+
+void UnregisterHotKey(void* Window, int32_t Id) {
+    ::UnregisterHotKey(static_cast<HWND>(Window), Id);
+}
+
+std::string SystemDirectory() {
+    char Buffer[MAX_PATH + 1] = {};
+    const UINT Length = GetSystemDirectoryA(Buffer, MAX_PATH);
+    if (Length == 0 || Length > MAX_PATH)
+        return std::string();
+    return std::string(Buffer, Length);
+}
+
+} // namespace nivora
