@@ -11,6 +11,16 @@ TForm::TForm(TComponent* AOwner) : TControl(AOwner) {
 }
 
 TForm::~TForm() {
+    BeforeDestruction();
+    Destroying();
+    DestroyComponents();
+    DestroyHandle();
+}
+
+void TForm::BeforeDestruction() {
+    if (FDestroyFired)
+        return;
+    FDestroyFired = true;
     if (OnDestroy) {
         // Nothing may leave a destructor; the application shows what went wrong.
         try {
@@ -19,9 +29,6 @@ TForm::~TForm() {
             Application().HandleException(E);
         }
     }
-    Destroying();
-    DestroyComponents();
-    DestroyHandle();
 }
 
 void TForm::AfterConstruction() {

@@ -39,6 +39,9 @@ public:
 
     // Fires OnCreate, once.
     void AfterConstruction();
+    // Fires OnDestroy, once. A form class whose handlers use its own members calls this
+    // first in its destructor, while they still exist.
+    void BeforeDestruction();
 
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle Value);
@@ -102,6 +105,7 @@ private:
     bool FKeyPreview = false;
     TControl* FActiveControl = nullptr;
     bool FCreated = false;
+    bool FDestroyFired = false;
     bool FModal = false;
     bool FActive = false;
     TModalResult FModalResult = mrNone;

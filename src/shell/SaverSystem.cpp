@@ -1,0 +1,90 @@
+#include "shell/SaverSystem.h"
+
+#include "platform/Desktop.h"
+#include "platform/SystemLibrary.h"
+
+namespace nivora {
+
+namespace {
+
+constexpr char TaskbarClass[] = "Shell_TrayWnd";
+constexpr char PasswordLibrary[] = "PASSWORD.CPL";
+constexpr char ChangePasswordLibrary[] = "MPR.DLL";
+
+TSaverSystem* Current = nullptr;
+
+} // namespace
+
+uint32_t TSaverSystem::Version() {
+    return SystemVersion();
+}
+
+void TSaverSystem::ShowCursor(bool Show) {
+    nivora::ShowCursor(Show);
+}
+
+void TSaverSystem::ShowTaskbar(bool Show) {
+    ShowWindow(FindWindowByClass(TaskbarClass), Show ? swShowNormal : swHide);
+}
+
+void TSaverSystem::SetScreenSaverRunning(bool Running) {
+    nivora::SetScreenSaverRunning(Running);
+}
+
+TRect TSaverSystem::DesktopRect() {
+    return nivora::DesktopRect();
+}
+
+bool TSaverSystem::RegisterHotKey(void* Window, int32_t Id, uint32_t VirtualKey) {
+    return nivora::RegisterHotKey(Window, Id, 0, VirtualKey);
+}
+
+void TSaverSystem::UnregisterHotKey(void* Window, int32_t Id) {
+    nivora::UnregisterHotKey(Window, Id);
+}
+
+std::string TSaverSystem::SystemDirectory() {
+    return nivora::SystemDirectory();
+}
+
+std::optional<bool> TSaverSystem::PasswordInUse() {
+    return std::nullopt;
+}
+
+TSaverSystem::TPasswordCheck TSaverSystem::VerifyScreenSavePassword(void* Window) {
+    const TSystemLibrary Library(SystemLibraryPath(SystemDirectory(), PasswordLibrary));
+    if (!Library.Loaded())
+        return pcNoLibrary;
+    void* Verify = Library.Proc("VerifyScreenSavePwd");
+    if (Verify == nullptr)
+        return pcNoEntryPoint;
+    return CallVerifyScreenSavePwd(Verify, Window) ? pcVerified : pcRefused;
+}
+
+bool TSaverSystem::ChangeScreenSavePassword(void* Parent) {
+    const TSystemLibrary Library(SystemLibraryPath(SystemDirectory(), ChangePasswordLibrary));
+    void* Change = Library.Proc("PwdChangePasswordA");
+    if (Change == nullptr)
+        return false;
+    CallPwdChangePassword(Change, "SCRSAVE", Parent);
+    return true;
+}
+
+TSaverSystem& SaverSystem() {
+    static TSaverSystem Platform;
+    return Current != nullptr ? *Current : Platform;
+}
+
+TSaverSystem* SetSaverSystem(TSaverSystem* Value) {
+    TSaverSystem* Previous = Current;
+    Current = Value;
+    return Previous;
+}
+
+std::string SystemLibraryPath(const std::string& Directory, const std::string& FileName) {
+    if (!Directory.empty() && Directory.back() == '\\')
+        return Directory + FileName;
+    return Directory + "\\" + FileName;
+}
+
+} // namespace nivora
