@@ -12,6 +12,12 @@ TApplication::~TApplication() {
     DestroyComponents();
 }
 
+void TApplication::Finalize() {
+    OnMessage = nullptr;
+    DestroyComponents();
+    FMainForm = nullptr;
+}
+
 TApplication& Application() {
     static TApplication Instance;
     return Instance;

@@ -37,6 +37,9 @@ public:
 
     // Makes the calling thread the main thread.
     void Initialize();
+    // Frees every form, as the program's end does; the program's entry calls it before it
+    // returns, while everything the forms' handlers use still exists.
+    void Finalize();
 
     // Makes a form owned by the application and runs its OnCreate; the first form made
     // becomes the main form.

@@ -71,8 +71,9 @@ bool TSaverSystem::ChangeScreenSavePassword(void* Parent) {
 }
 
 TSaverSystem& SaverSystem() {
-    static TSaverSystem Platform;
-    return Current != nullptr ? *Current : Platform;
+    // Never destroyed: forms freed late in the program's end still reach it.
+    static TSaverSystem* const Platform = new TSaverSystem;
+    return Current != nullptr ? *Current : *Platform;
 }
 
 TSaverSystem* SetSaverSystem(TSaverSystem* Value) {
