@@ -1,0 +1,33 @@
+#include "shell/ini_proc.h"
+
+#include "platform/Registry.h"
+
+namespace nivora {
+
+std::string SettingValue;
+
+std::string ReadSetting(const std::string& Section, const std::string& Ident) {
+    std::string Result = SettingMissing;
+    TRegistry Registry;
+    // A settings key that will not open is read as empty: the section is then missing too,
+    // and nothing is read from anywhere else.
+    if (Registry.OpenKey(SettingsKey, true) && Registry.OpenKey(Section, false) &&
+        Registry.ValueExists(Ident))
+        Result = Registry.ReadString(Ident);
+    if (Result.size() > MaxSettingLength)
+        Result.resize(MaxSettingLength);
+    SettingValue = Result;
+    return Result;
+}
+
+void WriteSetting(const std::string& Section, const std::string& Ident, const std::string& Value) {
+    TRegistry Registry;
+    if (!Registry.OpenKey(SettingsKey, true))
+        throw ERegistryException::CreateKeyFailed(SettingsKey);
+    // Only into the section itself: a failed open would leave the parent key open.
+    if (!Registry.OpenKey(Section, true))
+        throw ERegistryException::CreateKeyFailed(Section);
+    Registry.WriteString(Ident, Value);
+}
+
+} // namespace nivora

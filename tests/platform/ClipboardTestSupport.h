@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace nivora::test {
+
+// Text as the clipboard carries it, with its terminating NUL.
+inline std::vector<uint8_t> ClipText(const std::string& Text) {
+    return std::vector<uint8_t>(Text.c_str(), Text.c_str() + Text.size() + 1);
+}
+
+// Another program holding the clipboard open while this lives: a clipboard object of its own
+// on a thread of its own.
+class TOtherClipboardHolder {
+public:
+    TOtherClipboardHolder()
+        : FThread([this] {
+              TClipboard Other;
+              Other.Open();
+              std::unique_lock Lock(FMutex);
+              FHeld = true;
+              FChanged.notify_all();
+              FChanged.wait(Lock, [this] { return FRelease; });
+              Other.Close();
+          }) {
+        std::unique_lock Lock(FMutex);
+        FChanged.wait(Lock, [this] { return FHeld; });
+    }
+    ~TOtherClipboardHolder() {
+        {
+            std::lock_guard Lock(FMutex);
+            FRelease = true;
+        }
+        FChanged.notify_all();
+        FThread.join();
+    }
+    TOtherClipboardHolder(const TOtherClipboardHolder&) = delete;
+    TOtherClipboardHolder& operator=(const TOtherClipboardHolder&) = delete;
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    bool FHeld = false;
+    bool FRelease = false;
+    std::thread FThread;
+};
+
+} // namespace nivora::test

@@ -1,0 +1,212 @@
+#include "shell/ClipboardGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace nivora;
+
+namespace {
+
+constexpr int BitmapWidth = 3;
+constexpr int BitmapHeight = 2;
+const uint32_t Pixels[BitmapWidth * BitmapHeight] = {0x00FF0000, 0x0000FF00, 0x000000FF,
+                                                     0x00FFFFFF, 0x00123456, 0x00000000};
+
+BITMAPINFO PixelsInfo() {
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
+    Info.bmiHeader.biWidth = BitmapWidth;
+    Info.bmiHeader.biHeight = -BitmapHeight;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    return Info;
+}
+
+HBITMAP MakeBitmap() {
+    HDC Screen = GetDC(nullptr);
+    HBITMAP Bitmap = CreateCompatibleBitmap(Screen, BitmapWidth, BitmapHeight);
+    BITMAPINFO Info = PixelsInfo();
+    SetDIBits(Screen, Bitmap, 0, BitmapHeight, Pixels, &Info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, Screen);
+    return Bitmap;
+}
+
+std::vector<uint32_t> BitmapPixels(HBITMAP Bitmap) {
+    std::vector<uint32_t> Result(BitmapWidth * BitmapHeight);
+    HDC Screen = GetDC(nullptr);
+    BITMAPINFO Info = PixelsInfo();
+    GetDIBits(Screen, Bitmap, 0, BitmapHeight, Result.data(), &Info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, Screen);
+    for (uint32_t& P : Result)
+        P &= 0x00FFFFFF;
+    return Result;
+}
+
+HENHMETAFILE MakeMetafile() {
+    HDC Dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    Rectangle(Dc, 1, 2, 30, 40);
+    return CloseEnhMetaFile(Dc);
+}
+
+std::vector<uint8_t> MetafileBits(HENHMETAFILE Metafile) {
+    std::vector<uint8_t> Bits(GetEnhMetaFileBits(Metafile, 0, nullptr));
+    GetEnhMetaFileBits(Metafile, static_cast<UINT>(Bits.size()), Bits.data());
+    return Bits;
+}
+
+HGLOBAL Global(const void* Data, size_t Size) {
+    HGLOBAL Memory = GlobalAlloc(GMEM_MOVEABLE, Size);
+    std::memcpy(GlobalLock(Memory), Data, Size);
+    GlobalUnlock(Memory);
+    return Memory;
+}
+
+std::vector<uint8_t> GlobalBytes(HANDLE Memory, size_t Size) {
+    const auto* P = static_cast<const uint8_t*>(GlobalLock(Memory));
+    std::vector<uint8_t> Bytes(P, P + Size);
+    GlobalUnlock(Memory);
+    return Bytes;
+}
+
+const wchar_t Text[] = L"Snow \u2744 on the clipboard";
+const char Html[] = "Version:0.9\r\n<html><body><b>snow</b></body></html>";
+
+// A file list as the shell copies it: its header, then NUL-separated paths and a final NUL.
+std::vector<uint8_t> FileList() {
+    const char Paths[] = "C:\\winter.bmp\0C:\\snow.bmp\0";
+    const DWORD Header[5] = {20, 0, 0, 0, 0}; // offset of the paths, point, non-client, ANSI
+    std::vector<uint8_t> Bytes(sizeof Header + sizeof Paths);
+    std::memcpy(Bytes.data(), Header, sizeof Header);
+    std::memcpy(Bytes.data() + sizeof Header, Paths, sizeof Paths);
+    return Bytes;
+}
+
+// Another program's window: it copies onto the clipboard through the system's calls.
+class ClipboardGuardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Other = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                nullptr);
+        ASSERT_NE(Other, nullptr);
+        HtmlFormat = RegisterClipboardFormatA("HTML Format");
+        ASSERT_TRUE(OpenClipboard(Other));
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    void TearDown() override {
+        if (OpenClipboard(Other)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        DestroyWindow(Other);
+        DeleteEnhMetaFile(Metafile);
+    }
+
+    // Text, a bitmap, a page and a file list, as another program would copy them.
+    void CopyEverything() {
+        ASSERT_TRUE(OpenClipboard(Other));
+        EmptyClipboard();
+        EXPECT_NE(SetClipboardData(CF_UNICODETEXT, Global(Text, sizeof Text)), nullptr);
+        EXPECT_NE(SetClipboardData(CF_BITMAP, MakeBitmap()), nullptr);
+        EXPECT_NE(SetClipboardData(HtmlFormat, Global(Html, sizeof Html)), nullptr);
+        const auto Files = FileList();
+        EXPECT_NE(SetClipboardData(CF_HDROP, Global(Files.data(), Files.size())), nullptr);
+        // The clipboard takes the picture it is given; ours stays to compare with.
+        EXPECT_NE(SetClipboardData(CF_ENHMETAFILE, CopyEnhMetaFileA(Metafile, nullptr)), nullptr);
+        CloseClipboard();
+    }
+
+    void CopyText(const char* Copied) {
+        ASSERT_TRUE(OpenClipboard(Other));
+        EmptyClipboard();
+        SetClipboardData(CF_TEXT, Global(Copied, std::strlen(Copied) + 1));
+        CloseClipboard();
+    }
+
+    void ExpectEverything() {
+        ASSERT_TRUE(OpenClipboard(Other));
+        HANDLE Unicode = GetClipboardData(CF_UNICODETEXT);
+        ASSERT_NE(Unicode, nullptr);
+        EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(Unicode))), Text);
+        GlobalUnlock(Unicode);
+        // Put back as its device-independent forms; the system makes the bitmap from them.
+        HANDLE Bitmap = GetClipboardData(CF_BITMAP);
+        ASSERT_NE(Bitmap, nullptr);
+        EXPECT_EQ(BitmapPixels(static_cast<HBITMAP>(Bitmap)),
+                  std::vector<uint32_t>(std::begin(Pixels), std::end(Pixels)));
+        HANDLE Page = GetClipboardData(HtmlFormat);
+        ASSERT_NE(Page, nullptr);
+        EXPECT_EQ(GlobalBytes(Page, sizeof Html), std::vector<uint8_t>(Html, Html + sizeof Html));
+        HANDLE Files = GetClipboardData(CF_HDROP);
+        ASSERT_NE(Files, nullptr);
+        EXPECT_EQ(GlobalBytes(Files, FileList().size()), FileList());
+        HANDLE Picture = GetClipboardData(CF_ENHMETAFILE);
+        ASSERT_NE(Picture, nullptr);
+        EXPECT_EQ(MetafileBits(static_cast<HENHMETAFILE>(Picture)), MetafileBits(Metafile));
+        EXPECT_NE(GetClipboardOwner(), Other);
+        CloseClipboard();
+    }
+
+    HWND Other = nullptr;
+    UINT HtmlFormat = 0;
+    HENHMETAFILE Metafile = MakeMetafile();
+    TClipboardGuard Guard;
+};
+
+} // namespace
+
+TEST_F(ClipboardGuardTest, TextBitmapAndOtherFormatsComeBack) {
+    CopyEverything();
+    Guard.Save();
+    CopyText("copied meanwhile");
+    EXPECT_TRUE(Guard.Restore());
+    ExpectEverything();
+    EXPECT_EQ(IsClipboardFormatAvailable(CF_TEXT), TRUE); // the saved text, converted
+}
+
+TEST_F(ClipboardGuardTest, UnchangedClipboardIsNotRewritten) {
+    CopyEverything();
+    const DWORD Sequence = GetClipboardSequenceNumber();
+    Guard.Save();
+    EXPECT_FALSE(Guard.Restore());
+    EXPECT_EQ(GetClipboardSequenceNumber(), Sequence);
+    EXPECT_EQ(GetClipboardOwner(), Other);
+}
+
+TEST_F(ClipboardGuardTest, RestoresAgainAfterEachChange) {
+    CopyEverything();
+    Guard.Save();
+    for (const char* Meanwhile : {"first", "second"}) {
+        CopyText(Meanwhile);
+        EXPECT_TRUE(Guard.Restore()) << Meanwhile;
+        ExpectEverything();
+    }
+}
+
+// Drawn by its owner on request: only the owner can show it, and asking would disturb it.
+TEST_F(ClipboardGuardTest, OwnerDrawnFormatIsLeftOut) {
+    ASSERT_TRUE(OpenClipboard(Other));
+    EmptyClipboard();
+    SetClipboardData(HtmlFormat, Global(Html, sizeof Html));
+    SetClipboardData(CF_OWNERDISPLAY, nullptr);
+    CloseClipboard();
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_OWNERDISPLAY));
+    Guard.Save();
+    for (const TClipboardFormat& Saved : Guard.SavedFormats())
+        EXPECT_NE(Saved.Format, static_cast<uint32_t>(CF_OWNERDISPLAY));
+    CopyText("copied meanwhile");
+    EXPECT_TRUE(Guard.Restore());
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_OWNERDISPLAY));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    ASSERT_TRUE(OpenClipboard(Other));
+    HANDLE Page = GetClipboardData(HtmlFormat);
+    ASSERT_NE(Page, nullptr);
+    EXPECT_EQ(GlobalBytes(Page, sizeof Html), std::vector<uint8_t>(Html, Html + sizeof Html));
+    CloseClipboard();
+}

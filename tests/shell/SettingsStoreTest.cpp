@@ -1,0 +1,119 @@
+#include "platform/Registry.h"
+#include "shell/ini_proc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace nivora;
+
+namespace {
+
+// Under Wine the real registry of the test prefix: each test starts as a fresh account.
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+
+    static void Clean() {
+        TRegistry Registry;
+        Registry.DeleteKey(std::string("\\") + SettingsKey);
+        SettingValue.clear();
+    }
+
+    static std::string SettingsPath() { return std::string("\\") + SettingsKey + "\\Settings"; }
+};
+
+} // namespace
+
+TEST_F(SettingsStoreTest, FreshAccountReadsNotAvailableAndKeepsAnEmptyKey) {
+    for (const char* Ident : {SnowCountIdent, SceneIdent, SceneImageIdent}) {
+        EXPECT_EQ(ReadSetting(SettingsSection, Ident), "n/a") << Ident;
+        EXPECT_EQ(SettingValue, "n/a") << Ident;
+    }
+    TRegistry Registry;
+    EXPECT_TRUE(Registry.KeyExists(std::string("\\") + SettingsKey));
+    EXPECT_FALSE(Registry.KeyExists(SettingsPath()));
+}
+
+TEST_F(SettingsStoreTest, WriteStoresAStringInTheSection) {
+    WriteSetting(SettingsSection, SceneIdent, "custom");
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKeyReadOnly(SettingsPath()));
+    EXPECT_EQ(Registry.GetDataType(SceneIdent), rdString);
+    EXPECT_EQ(Registry.ReadString(SceneIdent), "custom");
+}
+
+TEST_F(SettingsStoreTest, ReadGivesWhatWasWrittenAsItStands) {
+    const struct {
+        const char* Ident;
+        std::string Value;
+    } Cases[] = {
+        {SnowCountIdent, "12345"},
+        {SnowCountIdent, ""}, // an empty count field, not a missing value
+        {SnowCountIdent, "abc"},
+        {SceneIdent, "Custom"}, // case stays; what it means is the reader's affair
+        {SceneImageIdent, "C:\\Pictures\\winter scene.bmp"},
+    };
+    for (const auto& Case : Cases) {
+        WriteSetting(SettingsSection, Case.Ident, Case.Value);
+        EXPECT_EQ(ReadSetting(SettingsSection, Case.Ident), Case.Value) << Case.Ident;
+        EXPECT_EQ(SettingValue, Case.Value) << Case.Ident;
+    }
+}
+
+TEST_F(SettingsStoreTest, ReadIsCutTo255Characters) {
+    for (const std::size_t Length : {254u, 255u, 256u, 300u}) {
+        std::string Path = "C:\\";
+        while (Path.size() < Length)
+            Path += static_cast<char>('a' + Path.size() % 26);
+        WriteSetting(SettingsSection, SceneImageIdent, Path);
+        const std::string Expected = Path.substr(0, 255);
+        EXPECT_EQ(ReadSetting(SettingsSection, SceneImageIdent), Expected) << Length;
+        EXPECT_EQ(SettingValue, Expected) << Length;
+    }
+    // Only the copy handed out is cut.
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKeyReadOnly(SettingsPath()));
+    EXPECT_EQ(Registry.ReadString(SceneImageIdent).size(), 300u);
+}
+
+TEST_F(SettingsStoreTest, WritingOneValueLeavesTheOthers) {
+    WriteSetting(SettingsSection, SceneImageIdent, "C:\\snow.bmp");
+    WriteSetting(SettingsSection, SceneIdent, "custom");
+    WriteSetting(SettingsSection, SceneIdent, "default");
+    EXPECT_EQ(ReadSetting(SettingsSection, SceneIdent), "default");
+    EXPECT_EQ(ReadSetting(SettingsSection, SceneImageIdent), "C:\\snow.bmp");
+}
+
+TEST_F(SettingsStoreTest, EachReadReplacesTheLastResult) {
+    WriteSetting(SettingsSection, SnowCountIdent, "700");
+    EXPECT_EQ(ReadSetting(SettingsSection, SnowCountIdent), "700");
+    EXPECT_EQ(ReadSetting(SettingsSection, SceneIdent), "n/a");
+    EXPECT_EQ(SettingValue, "n/a");
+    EXPECT_EQ(ReadSetting("Other", SnowCountIdent), "n/a");
+}
+
+TEST_F(SettingsStoreTest, ExpandableStringIsReturnedUnexpanded) {
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(SettingsPath(), true));
+    Registry.WriteExpandString(SceneImageIdent, "%USERPROFILE%\\snow.bmp");
+    EXPECT_EQ(ReadSetting(SettingsSection, SceneImageIdent), "%USERPROFILE%\\snow.bmp");
+}
+
+TEST_F(SettingsStoreTest, ValueOfAnotherTypeFailsTheRead) {
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(SettingsPath(), true));
+    Registry.WriteInteger(SnowCountIdent, 700);
+    Registry.WriteBinaryData(SceneIdent, {'c', 'u', 's', 't', 'o', 'm', 0});
+    for (const char* Ident : {SnowCountIdent, SceneIdent}) {
+        SettingValue = "before";
+        try {
+            ReadSetting(SettingsSection, Ident);
+            ADD_FAILURE() << Ident << " was read";
+        } catch (const ERegistryException& E) {
+            EXPECT_EQ(E.Message(), std::string("Invalid data type for '") + Ident + "'");
+        }
+        EXPECT_EQ(SettingValue, "before");
+    }
+}
