@@ -6,7 +6,8 @@ BUILD="$ROOT/build"
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 PACKAGES=(cmake make g++ googletest libgtest-dev libbenchmark-dev
-          g++-mingw-w64-x86-64-posix wine wine64 xvfb x11-utils imagemagick xdotool)
+          g++-mingw-w64-x86-64-posix wine wine64 xvfb x11-utils imagemagick xdotool
+          fonts-liberation)
 
 log() { printf '==> %s\n' "$*" >&2; }
 
@@ -78,17 +79,20 @@ wine_env() { # prefix
 # A prefix is made once per build tree (that takes a while) and copied afresh for each run,
 # so no run sees what an earlier one left behind. Needs DISPLAY. Its windows are not left to
 # a window manager: there is none in a private display, and Wine would wait two seconds for
-# one whenever a window is hidden.
+# one whenever a window is hidden. Wine has no Arial, which the labels ask for: its metric
+# twin Liberation Sans answers to that name.
 fresh_wine_prefix() { # target prefix
     local template="$BUILD/win/wine/template"
-    if [ ! -f "$template/.complete-2" ]; then
+    if [ ! -f "$template/.complete-3" ]; then
         log "making a Wine prefix (once per build tree)"
         rm -rf "$template"
         mkdir -p "$(dirname "$template")"
         (wine_env "$template" && wineboot -i >/dev/null 2>&1 &&
             wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 &&
+            wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' \
+                /f >/dev/null 2>&1 &&
             wineserver -w)
-        touch "$template/.complete-2"
+        touch "$template/.complete-3"
     fi
     rm -rf "$1"
     mkdir -p "$(dirname "$1")"

@@ -8,6 +8,8 @@
 
 namespace nivora {
 
+struct TPixelTarget;
+
 // A drawing surface with brush, pen and font: a device context on Windows, memory in tests.
 // Rectangles are half-open: right and bottom lie outside.
 class TCanvas {
@@ -34,10 +36,24 @@ public:
     // Graphic unscaled with its top-left pixel at (X, Y).
     virtual void Draw(int32_t X, int32_t Y, const TBitmap& Graphic);
 
+    // Copies Dest.Width x Dest.Height pixels from (X, Y) into Dest, a pf24bit area. Pixels
+    // the canvas cannot give (outside it, or all of them on a canvas that cannot be read)
+    // are left as they are; so they are here.
+    virtual void ReadPixels(int32_t X, int32_t Y, const TPixelTarget& Dest);
+    // Copies Source, a pf24bit area, with its top-left pixel at (X, Y); drawn here through
+    // Draw.
+    virtual void WritePixels(int32_t X, int32_t Y, const TPixelTarget& Source);
+
+    // Where the canvas's (0, 0) lies on the device it draws on. A control moves it to let
+    // its parent paint into the control's canvas what lies beneath the control.
+    TPoint Origin() const { return FOrigin; }
+    virtual void SetOrigin(TPoint Value) { FOrigin = Value; }
+
 private:
     TBrush FBrush;
     TPen FPen;
     TFont FFont;
+    TPoint FOrigin;
 };
 
 } // namespace nivora

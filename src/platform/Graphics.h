@@ -26,6 +26,15 @@ constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clGray = 0x808080;
 constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clLime = 0x00FF00;
+// System colours: the system's colour index in the low byte (see SystemColors.h).
+constexpr TColor clBtnFace = 0x8000000F;
+constexpr TColor clBtnText = 0x80000012;
+constexpr TColor clWindow = 0x80000005;
+constexpr TColor clWindowText = 0x80000008;
+constexpr TColor clGrayText = 0x80000011;
+constexpr TColor clHighlight = 0x8000000D;
+constexpr TColor clHighlightText = 0x8000000E;
 
 enum TBrushStyle : uint8_t { bsSolid, bsClear };
 

@@ -24,23 +24,35 @@ public:
         TBrush Brush;
     };
 
+    // What it records is in the pixels' coordinates, whatever the origin.
     explicit TMemoryCanvas(const TPixelTarget& Pixels)
         : FPixels(Pixels), FClip{0, 0, Pixels.Width, Pixels.Height} {}
-    TRect ClipRect() const override { return FClip; }
-    void FillRect(const TRect& R) override { FFilled.push_back(R); }
+    TRect ClipRect() const override { return Moved(FClip, -Origin().X, -Origin().Y); }
+    void FillRect(const TRect& R) override { FFilled.push_back(OnPixels(R)); }
     void TextOut(int32_t X, int32_t Y, const std::string& Text) override {
-        FText.push_back({X, Y, Text, Font(), Brush()});
+        FText.push_back({X + Origin().X, Y + Origin().Y, Text, Font(), Brush()});
     }
     void StretchDraw(const TRect& R, const TBitmap& Graphic) override {
-        nivora::StretchDraw(FPixels, FClip, R, Graphic);
+        nivora::StretchDraw(FPixels, FClip, OnPixels(R), Graphic);
     }
-    void Rectangle(const TRect& R) override { FRectangles.push_back({R, Pen(), Brush()}); }
+    void Rectangle(const TRect& R) override {
+        FRectangles.push_back({OnPixels(R), Pen(), Brush()});
+    }
+    // Converts through a bitmap of the pixels' format; pf8bit pixels read as grey levels,
+    // since no palette is known here.
+    void ReadPixels(int32_t X, int32_t Y, const TPixelTarget& Dest) override;
 
     const std::vector<TTextCall>& TextCalls() const { return FText; }
     const std::vector<TRect>& FilledRects() const { return FFilled; }
     const std::vector<TRectangleCall>& RectangleCalls() const { return FRectangles; }
 
 private:
+    static TRect Moved(TRect R, int32_t DX, int32_t DY) {
+        OffsetRect(R, DX, DY);
+        return R;
+    }
+    TRect OnPixels(const TRect& R) const { return Moved(R, Origin().X, Origin().Y); }
+
     TPixelTarget FPixels;
     TRect FClip;
     std::vector<TTextCall> FText;

@@ -1,7 +1,11 @@
 #include "platform/win32/GdiCanvas.h"
 
+#include "platform/Stretch.h"
 #include "platform/win32/DibHeader.h"
 #include "platform/win32/GdiFont.h"
+#include "platform/win32/MemoryDib.h"
+
+#include <cstring>
 
 namespace nivora {
 
@@ -96,6 +100,38 @@ void TGdiCanvas::Rectangle(const TRect& R) {
     TSelection Pen(FHandle, CreatePen(PS_SOLID, 1, this->Pen().Color), true);
     TSelection Fill = SelectBrush(FHandle, Brush());
     ::Rectangle(FHandle, R.Left, R.Top, R.Right, R.Bottom);
+}
+
+void TGdiCanvas::ReadPixels(int32_t X, int32_t Y, const TPixelTarget& Dest) {
+    if (FHandle == nullptr || Dest.TopRow == nullptr || Dest.Format != pf24bit || Dest.Width <= 0 ||
+        Dest.Height <= 0)
+        return;
+    TMemoryDib Copy(Dest.Width, Dest.Height);
+    if (!BitBlt(Copy.DC(), 0, 0, Dest.Width, Dest.Height, FHandle, X, Y, SRCCOPY))
+        return;
+    const uint8_t* Bits = Copy.Bits();
+    for (int32_t Row = 0; Row < Dest.Height; ++Row)
+        std::memcpy(Dest.TopRow + Row * Dest.Stride, Bits + Row * Copy.Stride(),
+                    static_cast<std::size_t>(Dest.Width) * 3);
+}
+
+void TGdiCanvas::WritePixels(int32_t X, int32_t Y, const TPixelTarget& Source) {
+    if (FHandle == nullptr || Source.TopRow == nullptr || Source.Format != pf24bit ||
+        Source.Width <= 0 || Source.Height <= 0)
+        return;
+    // The rows go through a section of their own: a DIB's rows must be packed to its width.
+    TMemoryDib Copy(Source.Width, Source.Height);
+    uint8_t* Bits = Copy.Bits();
+    for (int32_t Row = 0; Row < Source.Height; ++Row)
+        std::memcpy(Bits + Row * Copy.Stride(), Source.TopRow + Row * Source.Stride,
+                    static_cast<std::size_t>(Source.Width) * 3);
+    BitBlt(FHandle, X, Y, Source.Width, Source.Height, Copy.DC(), 0, 0, SRCCOPY);
+}
+
+void TGdiCanvas::SetOrigin(TPoint Value) {
+    TCanvas::SetOrigin(Value);
+    if (FHandle != nullptr)
+        SetViewportOrgEx(FHandle, Value.X, Value.Y, nullptr);
 }
 
 } // namespace nivora

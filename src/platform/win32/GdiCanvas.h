@@ -25,6 +25,10 @@ public:
     // Nearest-pixel scaling, like the portable stretch; pf1bit and pf4bit draw nothing.
     void StretchDraw(const TRect& R, const TBitmap& Graphic) override;
     void Rectangle(const TRect& R) override;
+    void ReadPixels(int32_t X, int32_t Y, const TPixelTarget& Dest) override;
+    void WritePixels(int32_t X, int32_t Y, const TPixelTarget& Source) override;
+    // Moves the viewport origin of the context it has now.
+    void SetOrigin(TPoint Value) override;
 
 private:
     HDC FHandle;
