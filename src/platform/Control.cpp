@@ -1,6 +1,7 @@
 #include "platform/Control.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nivora {
 
@@ -33,6 +34,8 @@ void TControl::SetParent(TControl* AParent) {
     FParent = AParent;
     if (AParent != nullptr)
         AParent->FControls.push_back(this);
+    if (FParentColor && AParent != nullptr)
+        ApplyColor(AParent->FColor);
 
     const bool ParentHasWindow = AParent != nullptr && AParent->HandleAllocated();
     if (!HandleAllocated()) {
@@ -55,6 +58,13 @@ TRect TControl::ClientRect() const {
     if (HandleAllocated())
         return FPeer->ClientRect();
     return TRect{0, 0, FWidth, FHeight};
+}
+
+void TControl::SetClientSize(int32_t AWidth, int32_t AHeight) {
+    if (!HandleAllocated())
+        FWantedClientSize = TPoint{AWidth, AHeight};
+    const TRect Client = ClientRect();
+    SetBounds(FLeft, FTop, FWidth - Client.Right + AWidth, FHeight - Client.Bottom + AHeight);
 }
 
 void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
@@ -168,10 +178,24 @@ void TControl::SetEnabled(bool Value) {
 }
 
 void TControl::SetColor(TColor Value) {
+    FParentColor = false;
+    ApplyColor(Value);
+}
+
+void TControl::SetParentColor(bool Value) {
+    FParentColor = Value;
+    if (Value && FParent != nullptr)
+        ApplyColor(FParent->FColor);
+}
+
+void TControl::ApplyColor(TColor Value) {
     if (Value == FColor)
         return;
     FColor = Value;
     PropertiesChanged();
+    for (TControl* Child : FControls)
+        if (Child->FParentColor)
+            Child->ApplyColor(Value);
 }
 
 void TControl::SetCaption(const std::string& Value) {
@@ -179,12 +203,28 @@ void TControl::SetCaption(const std::string& Value) {
         return;
     FCaption = Value;
     PropertiesChanged();
+    TextChanged();
 }
 
 void TControl::SetFont(const TFont& Value) {
     if (Value == FFont)
         return;
     FFont = Value;
+    PropertiesChanged();
+    FontChanged();
+}
+
+void TControl::SetHint(const std::string& Value) {
+    if (Value == FHint)
+        return;
+    FHint = Value;
+    PropertiesChanged();
+}
+
+void TControl::SetShowHint(bool Value) {
+    if (Value == FShowHint)
+        return;
+    FShowHint = Value;
     PropertiesChanged();
 }
 
@@ -221,6 +261,11 @@ void TControl::HandleNeeded() {
     for (TControl* Child : std::vector<TControl*>(FControls))
         Child->HandleNeeded();
     // A form's client area is smaller than its window once it has a border.
+    if (FWantedClientSize) {
+        const TPoint Wanted = *FWantedClientSize;
+        FWantedClientSize.reset();
+        SetClientSize(Wanted.X, Wanted.Y);
+    }
     Realign();
 }
 
@@ -287,6 +332,8 @@ TControl* TControl::TopLevelControl() {
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+    if (Button == mbLeft)
+        FClicking = FClickEvents;
     if (OnMouseDown)
         OnMouseDown(this, Button, Shift, X, Y);
 }
@@ -297,8 +344,31 @@ void TControl::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {
+    const bool Clicked =
+        Button == mbLeft && std::exchange(FClicking, false) && PtInRect(ClientRect(), TPoint{X, Y});
     if (OnMouseUp)
         OnMouseUp(this, Button, Shift, X, Y);
+    if (Clicked)
+        Click();
+}
+
+void TControl::Click() {
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::MouseEnter() {
+    if (std::exchange(FMouseInControl, true))
+        return;
+    if (OnMouseEnter)
+        OnMouseEnter(this);
+}
+
+void TControl::MouseLeave() {
+    if (!std::exchange(FMouseInControl, false))
+        return;
+    if (OnMouseLeave)
+        OnMouseLeave(this);
 }
 
 void TControl::KeyDown(uint16_t& Key, TShiftState Shift) {

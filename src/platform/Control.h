@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,16 @@ constexpr TShiftState ssDouble = 64;
 // the parent's client area that is still free, in that order of kinds; alClient then takes
 // what is left.
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// The mouse pointer over a control; crDefault leaves the window's own.
+using TCursor = int16_t;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crNo = -18;
+constexpr TCursor crHandPoint = -21;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift,
@@ -78,6 +89,11 @@ public:
     TRect ClientRect() const;
     int32_t ClientWidth() const { return ClientRect().Right; }
     int32_t ClientHeight() const { return ClientRect().Bottom; }
+    // Sizes the control around a client area of that size. Asked before the window exists,
+    // the size is asked again once it does, when its border is known.
+    void SetClientSize(int32_t AWidth, int32_t AHeight);
+    void SetClientWidth(int32_t Value) { SetClientSize(Value, ClientHeight()); }
+    void SetClientHeight(int32_t Value) { SetClientSize(ClientWidth(), Value); }
 
     virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
     void SetLeft(int32_t Value) { SetBounds(Value, FTop, FWidth, FHeight); }
@@ -97,7 +113,11 @@ public:
     bool Enabled() const { return FEnabled; }
     virtual void SetEnabled(bool Value);
     TColor Color() const { return FColor; }
+    // Also ends ParentColor.
     void SetColor(TColor Value);
+    // Takes the parent's Color, and follows it, until Color is set.
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
     // A form's title, a label's text.
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& Value);
@@ -107,6 +127,14 @@ public:
     // Color before Paint, which would only flicker.
     bool Opaque() const { return FOpaque; }
     void SetOpaque(bool Value) { FOpaque = Value; }
+    // Read by the window whenever the mouse moves over it.
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value) { FCursor = Value; }
+    // A tip shown while the mouse rests on the control, when ShowHint is on.
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& Value);
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
 
     // The window. Handle() makes it when it can (a form always; another control when its
     // parent's window can be made) and returns the native handle (an HWND on Windows), or
@@ -141,6 +169,13 @@ public:
     // then unless it handled the turn OnMouseWheelUp or OnMouseWheelDown. False when none
     // handled it; the window then passes the turn on to its parent.
     virtual bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos);
+    // The mouse came over the control or left it; each fires its event once per visit.
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+    bool MouseInControl() const { return FMouseInControl; }
+    // Fires OnClick. The base mouse handlers call it for a left button pressed and released
+    // over the control, unless the control's clicks come from elsewhere (see ClickEvents).
+    virtual void Click();
 
     // Where the window delivers keys: the form sees them first when it previews keys, and a
     // key it sets to 0 goes no further.
@@ -159,6 +194,8 @@ public:
 
     TNotifyEvent OnResize;
     TNotifyEvent OnClick;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
@@ -176,16 +213,25 @@ protected:
     virtual bool PreviewsKeys() const { return false; }
     // A form is focused through its window; the focus then goes on to its active control.
     virtual void ChildFocused(TControl*) {}
+    // After Caption or Font changed, for classes whose size or look follows them.
+    virtual void TextChanged() {}
+    virtual void FontChanged() {}
     // Tells the window that a property it shows has changed.
     void PropertiesChanged();
     IWindowPeer* Peer() const { return FPeer.get(); }
     // Stores Visible only; for classes that show themselves their own way.
     void StoreVisible(bool Value) { FVisible = Value; }
+    // Stores Caption only: the window already shows it (text typed into an edit).
+    void StoreCaption(const std::string& Value) { FCaption = Value; }
+    // Off for controls whose clicks the system reports (buttons), so none counts twice.
+    bool ClickEvents() const { return FClickEvents; }
+    void SetClickEvents(bool Value) { FClickEvents = Value; }
 
 private:
     void ApplyBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight, bool FromWindow);
     void ParentRealign();
     void AlignControls();
+    void ApplyColor(TColor Value);
 
     TControl* FParent = nullptr;
     std::vector<TControl*> FControls; // not owned, in insertion order
@@ -198,9 +244,17 @@ private:
     bool FEnabled = true;
     bool FOpaque = false;
     bool FAligning = false;
+    bool FParentColor = false;
+    bool FShowHint = false;
+    bool FClickEvents = true;
+    bool FClicking = false;
+    bool FMouseInControl = false;
     TColor FColor = clSilver;
+    TCursor FCursor = crDefault;
     std::string FCaption;
+    std::string FHint;
     TFont FFont;
+    std::optional<TPoint> FWantedClientSize;
     TCanvas* FPaintCanvas = nullptr;
     std::unique_ptr<IWindowPeer> FPeer;
 };

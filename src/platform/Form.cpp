@@ -46,6 +46,13 @@ void TForm::SetBorderStyle(TFormBorderStyle Value) {
     PropertiesChanged();
 }
 
+void TForm::SetBorderIcons(TBorderIcons Value) {
+    if (Value == FBorderIcons)
+        return;
+    FBorderIcons = Value;
+    PropertiesChanged();
+}
+
 void TForm::SetFormStyle(TFormStyle Value) {
     if (Value == FFormStyle)
         return;

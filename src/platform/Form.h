@@ -7,7 +7,13 @@
 
 namespace nivora {
 
-enum TFormBorderStyle : uint8_t { bsNone, bsSizeable, bsDialog };
+// bsSingle: a caption and a thin border; the user cannot size the window.
+enum TFormBorderStyle : uint8_t { bsNone, bsSizeable, bsDialog, bsSingle };
+// The buttons of the caption; a dialog border shows the system menu only.
+using TBorderIcons = uint8_t;
+constexpr TBorderIcons biSystemMenu = 1;
+constexpr TBorderIcons biMinimize = 2;
+constexpr TBorderIcons biMaximize = 4;
 enum TFormStyle : uint8_t { fsNormal, fsStayOnTop };
 enum TPosition : uint8_t { poDesigned, poScreenCenter };
 enum TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
@@ -45,8 +51,11 @@ public:
 
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle Value);
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons Value);
     TFormStyle FormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle Value);
+    // poScreenCenter centres the form on the screen's work area each time it is shown.
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition Value) { FPosition = Value; }
     TWindowState WindowState() const { return FWindowState; }
@@ -99,6 +108,7 @@ private:
     void CloseModal();
 
     TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TFormStyle FFormStyle = fsNormal;
     TPosition FPosition = poDesigned;
     TWindowState FWindowState = wsNormal;

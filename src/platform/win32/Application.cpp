@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/win32/DialogKeys.h"
+
 #include <windows.h>
 
 #include <utility>
@@ -26,6 +28,10 @@ bool TApplication::ProcessMessage() {
     Msg.message = M.message;
     Msg.wParam = static_cast<WPARAM>(M.wParam);
     Msg.lParam = static_cast<LPARAM>(M.lParam);
+    // After the hook, which sees every message: Tab and the other dialog keys between the
+    // system's controls of a form.
+    if (HandleDialogKeys(Msg))
+        return true;
     TranslateMessage(&Msg);
     DispatchMessageA(&Msg);
     return true;

@@ -4,13 +4,20 @@
 #include "platform/Exception.h"
 #include "platform/Form.h"
 #include "platform/ScrollBar.h"
+#include "platform/SystemColors.h"
 #include "platform/WindowPeer.h"
+#include "platform/win32/DialogKeys.h"
+#include "platform/win32/SystemControl.h"
+#include "platform/win32/Tooltip.h"
 
 namespace nivora {
 
 namespace {
 
 constexpr char ControlClassName[] = "NivoraControl";
+// The window procedure of a system control we subclassed, for its messages after its peer
+// let go of it.
+constexpr char SystemProcProp[] = "NivoraSystemProc";
 
 TShiftState KeyShift(LPARAM LParam) {
     TShiftState Shift = 0;
@@ -49,15 +56,83 @@ int32_t MouseY(LPARAM LParam) {
 }
 
 DWORD FormStyleBits(const TForm& Form) {
+    DWORD Icons = 0;
+    if ((Form.BorderIcons() & biSystemMenu) != 0)
+        Icons |= WS_SYSMENU;
+    if ((Form.BorderIcons() & biMinimize) != 0)
+        Icons |= WS_MINIMIZEBOX;
+    if ((Form.BorderIcons() & biMaximize) != 0)
+        Icons |= WS_MAXIMIZEBOX;
     switch (Form.BorderStyle()) {
     case bsNone:
         return WS_POPUP | WS_CLIPCHILDREN;
     case bsDialog:
-        return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | WS_CLIPCHILDREN;
+        return WS_POPUP | WS_CAPTION | WS_DLGFRAME | WS_CLIPCHILDREN | (Icons & WS_SYSMENU);
+    case bsSingle:
+        return WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN | Icons;
     case bsSizeable:
         break;
     }
-    return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    return WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN | Icons;
+}
+
+void CenterOnWorkArea(TForm& Form) {
+    RECT Work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
+    Form.SetBounds(Work.left + (Work.right - Work.left - Form.Width()) / 2,
+                   Work.top + (Work.bottom - Work.top - Form.Height()) / 2, Form.Width(),
+                   Form.Height());
+}
+
+HCURSOR CursorHandle(TCursor Cursor) {
+    int Id = 0;
+    switch (Cursor) {
+    case crArrow:
+        Id = 32512;
+        break;
+    case crIBeam:
+        Id = 32513;
+        break;
+    case crHourGlass:
+        Id = 32514;
+        break;
+    case crCross:
+        Id = 32515;
+        break;
+    case crNo:
+        Id = 32648;
+        break;
+    case crHandPoint:
+        Id = 32649;
+        break;
+    default:
+        return nullptr;
+    }
+    return LoadCursorA(nullptr, MAKEINTRESOURCEA(Id));
+}
+
+// The window that sent its parent a notice: a control's command, drawing or colour request.
+HWND NoticeSender(UINT Msg, LPARAM LParam) {
+    switch (Msg) {
+    case WM_COMMAND:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<HWND>(LParam);
+    case WM_DRAWITEM: {
+        const auto* Item = reinterpret_cast<const DRAWITEMSTRUCT*>(LParam);
+        return Item->CtlType != ODT_MENU ? Item->hwndItem : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// What we attached to a window, taken off as it ends.
+void ForgetWindow(HWND Window) {
+    RemovePropA(Window, SystemProcProp);
+    ForgetDialogKeys(Window);
+    ForgetHintWindow(Window);
 }
 
 DWORD FormExStyleBits(const TForm& Form) {
@@ -80,7 +155,9 @@ int ShowCommand(const TForm& Form) {
 }
 
 // The window behind one control: our own window class for forms and painted controls, the
-// system's scroll bar for scroll bars. Messages come back to the control through Dispatch.
+// system's scroll bar for scroll bars, and for edits and buttons the system's class,
+// subclassed, with a TSystemControl for what is particular to it. Messages come back to the
+// control through Dispatch.
 class TWin32WindowPeer : public IWindowPeer {
 public:
     TWin32WindowPeer(TControl& Control, TWindowKind Kind) : FControl(Control), FKind(Kind) {}
@@ -106,6 +183,8 @@ public:
 private:
     static TWin32WindowPeer* FromHandle(HWND Window);
     static void RegisterControlClass();
+    // Still the peer of Window: a handler may have ended either.
+    bool Alive(HWND Window) const { return FromHandle(Window) == this; }
     LRESULT Dispatch(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
     void Paint();
     void EraseBackground(HDC DC);
@@ -121,6 +200,8 @@ private:
     // Keeps its brush, pen and font from one paint to the next, as the control's canvas.
     TGdiCanvas FCanvas;
     bool FCanvasHasWindowDC = false;
+    std::unique_ptr<TSystemControl> FSystem;
+    WNDPROC FSystemProc = nullptr;
 };
 
 void TWin32WindowPeer::RegisterControlClass() {
@@ -149,13 +230,8 @@ void TWin32WindowPeer::CreateHandle() {
         TForm& F = Form();
         Style = FormStyleBits(F);
         ExStyle = FormExStyleBits(F);
-        if (F.Position() == poScreenCenter) {
-            RECT Work{};
-            SystemParametersInfoA(SPI_GETWORKAREA, 0, &Work, 0);
-            F.SetBounds(Work.left + (Work.right - Work.left - F.Width()) / 2,
-                        Work.top + (Work.bottom - Work.top - F.Height()) / 2, F.Width(),
-                        F.Height());
-        }
+        if (F.Position() == poScreenCenter)
+            CenterOnWorkArea(F);
     } else {
         if (FControl.Parent() == nullptr || !FControl.Parent()->HandleAllocated())
             return;
@@ -166,26 +242,46 @@ void TWin32WindowPeer::CreateHandle() {
         if (FKind == wkScrollBar) {
             ClassName = "SCROLLBAR";
             Style |= static_cast<TScrollBar&>(FControl).Kind() == sbVertical ? SBS_VERT : SBS_HORZ;
+        } else {
+            if (FSystem == nullptr)
+                FSystem = MakeSystemControl(FControl);
+            if (FSystem != nullptr) {
+                ClassName = FSystem->ClassName();
+                Style = WS_CHILD | WS_CLIPSIBLINGS | (Style & WS_VISIBLE) | FSystem->Style();
+                ExStyle = FSystem->ExStyle();
+            }
         }
     }
     if (!FControl.Enabled())
         Style |= WS_DISABLED;
-    if (FKind != wkScrollBar)
+    const bool OwnClass = FKind != wkScrollBar && FSystem == nullptr;
+    if (OwnClass)
         RegisterControlClass();
 
     HWND Window =
         CreateWindowExA(ExStyle, ClassName, FControl.Caption().c_str(), Style, FControl.Left(),
                         FControl.Top(), FControl.Width(), FControl.Height(), ParentWindow, nullptr,
-                        GetModuleHandleA(nullptr), this);
+                        GetModuleHandleA(nullptr), OwnClass ? this : nullptr);
     if (Window == nullptr) {
         FHandle = nullptr;
         throw Exception("Error creating window");
     }
-    if (FKind == wkScrollBar) {
+    if (!OwnClass) {
         SetWindowLongPtrA(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         FHandle = Window;
-        ReflectScrollBar(static_cast<TScrollBar&>(FControl));
     }
+    if (FKind == wkScrollBar)
+        ReflectScrollBar(static_cast<TScrollBar&>(FControl));
+    if (FSystem != nullptr) {
+        // Its messages come to us first; what we do not handle goes on to the system's class.
+        FSystemProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
+        SetPropA(Window, SystemProcProp, reinterpret_cast<HANDLE>(FSystemProc));
+        FSystem->Reflect(Window);
+        EnableDialogKeys(Window);
+    }
+    if (FKind != wkScrollBar)
+        UpdateHint(Window, FControl.Hint(), FControl.ShowHint());
     // A form made again while visible (a new border, say) shows again.
     if (FKind == wkForm && FControl.Visible())
         VisibleChanged();
@@ -196,6 +292,7 @@ void TWin32WindowPeer::DestroyHandle() {
         return;
     HWND Window = FHandle;
     ReleaseCanvas();
+    RemoveHint(Window);
     // The control may be half destroyed: nothing of the window's end goes back to it.
     SetWindowLongPtrA(Window, GWLP_USERDATA, 0);
     FHandle = nullptr;
@@ -219,16 +316,23 @@ void TWin32WindowPeer::BoundsChanged() {
 void TWin32WindowPeer::ParentChanged() {
     if (FHandle == nullptr || FControl.Parent() == nullptr)
         return;
+    // The tip belongs to the old top-level window's tooltip.
+    RemoveHint(FHandle);
     ::SetParent(FHandle, static_cast<HWND>(FControl.Parent()->Handle()));
     BoundsChanged();
+    if (FSystem != nullptr)
+        EnableDialogKeys(FHandle);
+    UpdateHint(FHandle, FControl.Hint(), FControl.ShowHint());
 }
 
 void TWin32WindowPeer::VisibleChanged() {
     if (FHandle == nullptr)
         return;
-    if (FKind == wkForm)
+    if (FKind == wkForm) {
+        if (FControl.Visible() && Form().Position() == poScreenCenter)
+            CenterOnWorkArea(Form());
         ShowWindow(FHandle, FControl.Visible() ? ShowCommand(Form()) : SW_HIDE);
-    else
+    } else
         ShowWindow(FHandle, FControl.Visible() ? SW_SHOWNA : SW_HIDE);
 }
 
@@ -240,9 +344,13 @@ void TWin32WindowPeer::PropertiesChanged() {
         ReflectScrollBar(static_cast<TScrollBar&>(FControl));
         return;
     }
-    SetWindowTextA(FHandle, FControl.Caption().c_str());
+    if (FSystem != nullptr)
+        FSystem->Reflect(FHandle);
+    else
+        SetWindowTextA(FHandle, FControl.Caption().c_str());
     if (FKind == wkForm)
         ReflectForm(Form());
+    UpdateHint(FHandle, FControl.Hint(), FControl.ShowHint());
     InvalidateRect(FHandle, nullptr, TRUE);
 }
 
@@ -331,8 +439,15 @@ LRESULT CALLBACK TWin32WindowPeer::WindowProc(HWND Window, UINT Msg, WPARAM WPar
         Creating->FHandle = Window;
     }
     TWin32WindowPeer* Peer = FromHandle(Window);
-    if (Peer == nullptr)
-        return DefWindowProcA(Window, Msg, WParam, LParam);
+    if (Peer == nullptr) {
+        auto SystemProc = reinterpret_cast<WNDPROC>(GetPropA(Window, SystemProcProp));
+        const LRESULT Result = SystemProc != nullptr
+                                   ? CallWindowProcA(SystemProc, Window, Msg, WParam, LParam)
+                                   : DefWindowProcA(Window, Msg, WParam, LParam);
+        if (Msg == WM_NCDESTROY)
+            ForgetWindow(Window);
+        return Result;
+    }
     // No exception may unwind into the system's code that called us.
     try {
         return Peer->Dispatch(Window, Msg, WParam, LParam);
@@ -346,18 +461,43 @@ LRESULT CALLBACK TWin32WindowPeer::WindowProc(HWND Window, UINT Msg, WPARAM WPar
 
 LRESULT TWin32WindowPeer::Dispatch(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
     // A handler may have ended the window already.
-    const auto Default = [Window](UINT M, WPARAM W, LPARAM L) {
-        return DefWindowProcA(Window, M, W, L);
+    const WNDPROC SystemProc = FSystemProc;
+    const auto Default = [Window, SystemProc](UINT M, WPARAM W, LPARAM L) {
+        return SystemProc != nullptr ? CallWindowProcA(SystemProc, Window, M, W, L)
+                                     : DefWindowProcA(Window, M, W, L);
     };
+    // The system's control does its part of the mouse first, as it would unsubclassed.
+    const auto SystemFirst = [&] {
+        return SystemProc != nullptr ? Default(Msg, WParam, LParam) : 0;
+    };
+    if (FSystem != nullptr) {
+        LRESULT Result = 0;
+        if (FSystem->Message(Window, Msg, WParam, LParam, Result))
+            return Result;
+    }
     TMessage Message{Msg, WParam, LParam, 0};
     if (FControl.WindowMessage(Message))
         return static_cast<LRESULT>(Message.Result);
+    if (Msg >= WM_MOUSEFIRST && Msg <= WM_MBUTTONDBLCLK)
+        RelayHintMouse(Window, Msg, WParam, LParam);
+
+    if (HWND Sender = NoticeSender(Msg, LParam); Sender != nullptr) {
+        TWin32WindowPeer* Child = FromHandle(Sender);
+        LRESULT Result = 0;
+        if (Child != nullptr && Child->FSystem != nullptr &&
+            Child->FSystem->Notice(Sender, Msg, WParam, LParam, Result))
+            return Result;
+    }
 
     switch (Msg) {
     case WM_PAINT:
+        if (SystemProc != nullptr)
+            break;
         Paint();
         return 0;
     case WM_ERASEBKGND:
+        if (SystemProc != nullptr)
+            break;
         EraseBackground(reinterpret_cast<HDC>(WParam));
         return 1;
     case WM_WINDOWPOSCHANGED: {
@@ -367,26 +507,63 @@ LRESULT TWin32WindowPeer::Dispatch(HWND Window, UINT Msg, WPARAM WParam, LPARAM 
     }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        SetCapture(FHandle);
+    case WM_MBUTTONDOWN: {
+        const LRESULT Result = SystemFirst();
+        if (!Alive(Window))
+            return Result;
+        // A system control takes the capture itself where it wants it.
+        if (SystemProc == nullptr || GetCapture() == nullptr)
+            SetCapture(FHandle);
         FControl.MouseDown(Msg == WM_LBUTTONDOWN   ? mbLeft
                            : Msg == WM_RBUTTONDOWN ? mbRight
                                                    : mbMiddle,
                            MouseShift(WParam), MouseX(LParam), MouseY(LParam));
-        return 0;
+        return Result;
+    }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
+    case WM_MBUTTONUP: {
+        const LRESULT Result = SystemFirst();
+        if (!Alive(Window))
+            return Result;
         if (GetCapture() == FHandle)
             ReleaseCapture();
         FControl.MouseUp(Msg == WM_LBUTTONUP   ? mbLeft
                          : Msg == WM_RBUTTONUP ? mbRight
                                                : mbMiddle,
                          MouseShift(WParam), MouseX(LParam), MouseY(LParam));
-        return 0;
-    case WM_MOUSEMOVE:
+        return Result;
+    }
+    case WM_MOUSEMOVE: {
+        const LRESULT Result = SystemFirst();
+        if (!Alive(Window))
+            return Result;
+        if (!FControl.MouseInControl()) {
+            // The system tells us when the mouse has gone.
+            TRACKMOUSEEVENT Track{sizeof Track, TME_LEAVE, Window, 0};
+            TrackMouseEvent(&Track);
+            FControl.MouseEnter();
+            if (!Alive(Window))
+                return Result;
+        }
         FControl.MouseMove(MouseShift(WParam), MouseX(LParam), MouseY(LParam));
-        return 0;
+        return Result;
+    }
+    case WM_MOUSELEAVE: {
+        const LRESULT Result = Default(Msg, WParam, LParam);
+        if (Alive(Window))
+            FControl.MouseLeave();
+        return Result;
+    }
+    case WM_SETCURSOR:
+        // Only for our own client area: a child's request passes through here first.
+        if (reinterpret_cast<HWND>(WParam) == Window && LOWORD(LParam) == HTCLIENT) {
+            if (HCURSOR Shape = CursorHandle(FControl.Cursor()); Shape != nullptr) {
+                ::SetCursor(Shape);
+                return TRUE;
+            }
+        }
+        break;
     case WM_MOUSEWHEEL: {
         const TPoint At{MouseX(LParam), MouseY(LParam)}; // screen coordinates
         if (FControl.DoMouseWheel(MouseShift(LOWORD(WParam)), static_cast<int16_t>(HIWORD(WParam)),
@@ -446,6 +623,8 @@ LRESULT TWin32WindowPeer::Dispatch(HWND Window, UINT Msg, WPARAM WParam, LPARAM 
         FCanvas.SetHandle(nullptr);
         SetWindowLongPtrA(Window, GWLP_USERDATA, 0);
         FHandle = nullptr;
+        FSystemProc = nullptr;
+        ForgetWindow(Window);
         return Result;
     }
     default:
@@ -478,7 +657,7 @@ void TWin32WindowPeer::EraseBackground(HDC DC) {
         return;
     RECT Client{};
     GetClientRect(FHandle, &Client);
-    HBRUSH Brush = CreateSolidBrush(FControl.Color());
+    HBRUSH Brush = CreateSolidBrush(ColorToRGB(FControl.Color()));
     ::FillRect(DC, &Client, Brush);
     DeleteObject(Brush);
 }

@@ -1,0 +1,9 @@
+#include "platform/OpenPictureDialog.h"
+
+namespace nivora {
+
+bool ExecuteSystemOpenDialog(TOpenPictureDialog&) {
+    return false;
+}
+
+} // namespace nivora

@@ -1,0 +1,7 @@
+#include <string>
+
+namespace nivora {
+
+void OpenSystemURL(const std::string&) {}
+
+} // namespace nivora

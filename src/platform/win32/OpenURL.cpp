@@ -1,0 +1,14 @@
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+
+namespace nivora {
+
+void OpenSystemURL(const std::string& URL) {
+    // The result only tells whether a browser started; nothing is to be done when none did.
+    ShellExecuteA(nullptr, "open", URL.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+} // namespace nivora

@@ -1,0 +1,183 @@
+#include "WindowTestSupport.h"
+
+#include "platform/OpenPictureDialog.h"
+#include "platform/win32/OpenFileNameHook.h"
+#include "platform/win32/PicturePreview.h"
+
+#include <commdlg.h>
+#include <dlgs.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace nivora;
+
+namespace {
+
+class OpenPictureDialogWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Dialog.SetTitle("Select Background Bitmap");
+        Dialog.SetFilter("Bitmaps (*.bmp)|*.bmp");
+        Dialog.SetDefaultExt("bmp");
+    }
+    void TearDown() override { SetGetOpenFileNameHook(nullptr); }
+
+    TOpenPictureDialog Dialog{nullptr};
+};
+
+// What the dialog's set-up showed the system, kept past the call.
+struct TSeen {
+    DWORD Flags = 0;
+    std::string Filter;
+    std::string Title;
+    std::string DefExt;
+    std::string File;
+    DWORD MaxFile = 0;
+};
+
+TSeen Copy(const OPENFILENAMEA& Ofn) {
+    TSeen S;
+    S.Flags = Ofn.Flags;
+    for (const char* P = Ofn.lpstrFilter; P != nullptr && *P != '\0'; P += std::strlen(P) + 1)
+        S.Filter += std::string(P) + "|";
+    S.Title = Ofn.lpstrTitle != nullptr ? Ofn.lpstrTitle : "";
+    S.DefExt = Ofn.lpstrDefExt != nullptr ? Ofn.lpstrDefExt : "";
+    S.File = Ofn.lpstrFile;
+    S.MaxFile = Ofn.nMaxFile;
+    return S;
+}
+
+} // namespace
+
+TEST_F(OpenPictureDialogWindowTest, TheSystemGetsTheSetUpAndThePickIsTheFileName) {
+    Dialog.SetFileName("C:\\old.bmp");
+    std::vector<TSeen> Seen;
+    SetGetOpenFileNameHook([&](OPENFILENAMEA& Ofn, DWORD& Error) {
+        Seen.push_back(Copy(Ofn));
+        std::strcpy(Ofn.lpstrFile, "C:\\pictures\\winter.bmp");
+        Error = 0;
+        return TRUE;
+    });
+    EXPECT_TRUE(Dialog.Execute());
+    EXPECT_EQ(Dialog.FileName(), "C:\\pictures\\winter.bmp");
+    ASSERT_EQ(Seen.size(), 1u);
+    const DWORD Wanted = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING |
+                         OFN_ENABLEHOOK | OFN_ENABLETEMPLATEHANDLE;
+    EXPECT_EQ(Seen[0].Flags & Wanted, Wanted);
+    EXPECT_EQ(Seen[0].Flags & (OFN_ALLOWMULTISELECT | OFN_ENABLETEMPLATE), 0u);
+    EXPECT_EQ(Seen[0].Filter, "Bitmaps (*.bmp)|*.bmp|");
+    EXPECT_EQ(Seen[0].Title, "Select Background Bitmap");
+    EXPECT_EQ(Seen[0].DefExt, "bmp");
+    EXPECT_EQ(Seen[0].File, "C:\\old.bmp");
+    EXPECT_GE(Seen[0].MaxFile, static_cast<DWORD>(MAX_PATH));
+}
+
+TEST_F(OpenPictureDialogWindowTest, ACancelKeepsTheNameAndAFailureTriesAgainWithoutPreview) {
+    Dialog.SetFileName("C:\\old.bmp");
+    std::vector<DWORD> Flags;
+    SetGetOpenFileNameHook([&](OPENFILENAMEA& Ofn, DWORD& Error) {
+        Flags.push_back(Ofn.Flags);
+        Error = 0;
+        return FALSE;
+    });
+    EXPECT_FALSE(Dialog.Execute());
+    EXPECT_EQ(Flags.size(), 1u) << "a cancel is the user's answer";
+    EXPECT_EQ(Dialog.FileName(), "C:\\old.bmp");
+
+    Flags.clear();
+    SetGetOpenFileNameHook([&](OPENFILENAMEA& Ofn, DWORD& Error) {
+        Flags.push_back(Ofn.Flags);
+        if ((Ofn.Flags & OFN_ENABLEHOOK) != 0) {
+            Error = CDERR_LOADRESFAILURE;
+            return FALSE;
+        }
+        std::strcpy(Ofn.lpstrFile, "C:\\plain.bmp");
+        Error = 0;
+        return TRUE;
+    });
+    EXPECT_TRUE(Dialog.Execute());
+    ASSERT_EQ(Flags.size(), 2u);
+    EXPECT_EQ(Flags[1] & (OFN_ENABLEHOOK | OFN_ENABLETEMPLATEHANDLE), 0u);
+    EXPECT_EQ(Dialog.FileName(), "C:\\plain.bmp");
+}
+
+namespace {
+
+// Stands in for the user at the real dialog: a timer of the main thread, which the dialog's
+// own loop dispatches, finds the dialog, notes its preview and answers.
+struct TUser {
+    std::string Type; // the name to pick, or empty to cancel
+    bool SawDialog = false;
+    bool SawPreview = false;
+};
+TUser* User = nullptr;
+
+BOOL CALLBACK FindFileDialog(HWND Window, LPARAM Found) {
+    char ClassName[16] = {};
+    char Title[64] = {};
+    GetClassNameA(Window, ClassName, sizeof ClassName);
+    GetWindowTextA(Window, Title, sizeof Title);
+    if (IsWindowVisible(Window) && std::strcmp(ClassName, "#32770") == 0 &&
+        std::strcmp(Title, "Select Background Bitmap") == 0) {
+        *reinterpret_cast<HWND*>(Found) = Window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindPreview(HWND Window, LPARAM Found) {
+    if (GetDlgCtrlID(Window) == TPicturePreview::AreaId &&
+        (GetWindowLongPtrA(Window, GWL_STYLE) & SS_TYPEMASK) == SS_OWNERDRAW) {
+        *reinterpret_cast<bool*>(Found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK Answer(HWND, UINT, UINT_PTR Timer, DWORD) {
+    HWND Found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindFileDialog, reinterpret_cast<LPARAM>(&Found));
+    if (Found == nullptr)
+        return;
+    KillTimer(nullptr, Timer);
+    User->SawDialog = true;
+    EnumChildWindows(Found, FindPreview, reinterpret_cast<LPARAM>(&User->SawPreview));
+    if (User->Type.empty()) {
+        PostMessageA(Found, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    for (const int Id : {edt1, cmb13})
+        SendMessageA(Found, CDM_SETCONTROLTEXT, Id, reinterpret_cast<LPARAM>(User->Type.c_str()));
+    PostMessageA(Found, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(GetDlgItem(Found, IDOK)));
+}
+
+} // namespace
+
+TEST_F(OpenPictureDialogWindowTest, TheSystemsDialogShowsThePreviewAndCancels) {
+    TUser Canceller;
+    User = &Canceller;
+    Dialog.SetFileName("keep.bmp");
+    SetTimer(nullptr, 0, 20, Answer);
+    EXPECT_FALSE(Dialog.Execute());
+    EXPECT_TRUE(Canceller.SawDialog);
+    EXPECT_TRUE(Canceller.SawPreview);
+    EXPECT_EQ(Dialog.FileName(), "keep.bmp");
+}
+
+TEST_F(OpenPictureDialogWindowTest, TheSystemsDialogGivesThePickedPath) {
+    char Folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, Folder);
+    const std::string Path = std::string(Folder) + "nivora-pick.bmp";
+    CloseHandle(CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    TUser Picker;
+    Picker.Type = Path;
+    User = &Picker;
+    SetTimer(nullptr, 0, 20, Answer);
+    const bool Picked = Dialog.Execute();
+    DeleteFileA(Path.c_str());
+    EXPECT_TRUE(Picked);
+    EXPECT_STRCASEEQ(Dialog.FileName().c_str(), Path.c_str());
+}
