@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace nivora {
 
@@ -100,6 +101,20 @@ public:
     // into this bitmap's format. Pixels of the same layout are copied as they are (for
     // pf8bit only when both palettes are equal, so duplicate entries keep their index).
     void Draw(int32_t X, int32_t Y, const TBitmap& Source);
+
+    // Loads a Windows bitmap file (.bmp) whole: format, size, palette and pixels. 8-bit files
+    // keep their palette, 16-bit ones with the 5-6-5 masks load as pf16bit, other 16-bit ones
+    // with the 5-5-5 layout as pf15bit, 24- and 32-bit ones as they are, anything else as
+    // pf24bit. On Windows the OS decodes the pixels once our own check of the headers has
+    // passed; natively our own reader does, and refuses run-length compressed files.
+    // Raises EFOpenError "Cannot open the file" when the file cannot be read,
+    // EInvalidGraphic "Bitmap image is not valid" when it is not a bitmap (wrong kind,
+    // truncated, impossible sizes), EOutOfResources when it is too large; then the bitmap
+    // stays as it was. Transparent is kept.
+    void LoadFromFile(const std::string& FileName);
+    // Loads a BITMAP resource of the program the same way; EResNotFound when there is none
+    // of that name. The native build links no resources, so there it always raises.
+    void LoadFromResourceName(const std::string& ResName);
 
     // One pixel as 0x00RRGGBB (pf8bit through the palette), or stored from one (the high
     // byte is ignored). Checked and slow; raise EInvalidGraphicOperation outside the bitmap.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Quantize.h"
+#include "RgbImage.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace nivora::pictures {
+
+// The program's built-in pictures. Each is painted the same way on every run.
+constexpr int32_t SceneWidth = 1024;
+constexpr int32_t SceneHeight = 709;
+constexpr int32_t BannerWidth = 247;
+constexpr int32_t BannerHeight = 86;
+constexpr int32_t DonationWidth = 120;
+constexpr int32_t DonationHeight = 96;
+
+// A winter night: sky, moon, hills, pines and a cabin with lit windows.
+TRgbImage PaintScene();
+// The product's name over a small snowy landscape.
+TRgbImage PaintBanner();
+// A cup of cocoa with a heart, and the word "Donate".
+TRgbImage PaintDonation();
+
+TIndexedImage BannerImage();
+TIndexedImage DonationImage();
+
+// The files as they are linked into the program.
+std::vector<uint8_t> SceneBmp();
+std::vector<uint8_t> BannerBmp();
+std::vector<uint8_t> DonationGif();
+
+} // namespace nivora::pictures

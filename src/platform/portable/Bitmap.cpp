@@ -1,0 +1,20 @@
+#include "platform/Bitmap.h"
+
+#include "platform/BitmapFile.h"
+#include "platform/EResNotFound.h"
+
+namespace nivora {
+
+void TBitmap::LoadFromFile(const std::string& FileName) {
+    const std::vector<uint8_t> Bytes = ReadFileBytes(FileName);
+    TBitmap Loaded;
+    DecodeBitmapFile(Bytes.data(), Bytes.size(), Loaded);
+    Loaded.FTransparent = FTransparent;
+    Swap(Loaded);
+}
+
+void TBitmap::LoadFromResourceName(const std::string& ResName) {
+    throw EResNotFound(ResName);
+}
+
+} // namespace nivora

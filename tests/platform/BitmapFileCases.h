@@ -1,0 +1,251 @@
+#pragma once
+
+// Bitmap files made to order, and the kinds of file every reader of ours must load alike.
+
+#include "platform/Bitmap.h"
+#include "platform/BitmapFile.h"
+
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace nivora::test {
+
+// A bitmap file as a test wants it: 3 x 2 pixels unless said otherwise; rows are given top
+// first, without padding.
+struct TFileSpec {
+    uint32_t HeaderBytes = 40;
+    int32_t Width = 3;
+    int32_t Height = 2;
+    bool TopDown = false;
+    uint16_t BitCount = 24;
+    uint32_t Compression = bcRgb;
+    std::vector<uint32_t> Masks;   // written after a 40-byte header, inside larger ones
+    std::vector<uint32_t> Palette; // 0x00RRGGBB
+    uint32_t ColorsUsed = 0;
+    std::vector<std::vector<uint8_t>> Rows;
+    bool PadLastRow = true;
+
+    TFileSpec Header(uint32_t Bytes) const {
+        return With([&](TFileSpec& S) { S.HeaderBytes = Bytes; });
+    }
+    TFileSpec Size(int32_t W, int32_t H) const {
+        return With([&](TFileSpec& S) { S.Width = W, S.Height = H; });
+    }
+    TFileSpec StoredTopDown() const {
+        return With([](TFileSpec& S) { S.TopDown = true; });
+    }
+    TFileSpec Compressed(uint32_t C) const {
+        return With([&](TFileSpec& S) { S.Compression = C; });
+    }
+    TFileSpec Fields(std::vector<uint32_t> M) const {
+        return With([&](TFileSpec& S) { S.Compression = bcBitfields, S.Masks = M; });
+    }
+    TFileSpec Colours(std::vector<uint32_t> P, uint32_t Used = 0) const {
+        return With([&](TFileSpec& S) { S.Palette = P, S.ColorsUsed = Used; });
+    }
+    TFileSpec LastRowUnpadded() const {
+        return With([](TFileSpec& S) { S.PadLastRow = false; });
+    }
+
+private:
+    template <class F> TFileSpec With(F&& Change) const {
+        TFileSpec S = *this;
+        Change(S);
+        return S;
+    }
+};
+
+inline TFileSpec Spec(uint16_t BitCount, std::vector<std::vector<uint8_t>> Rows) {
+    TFileSpec S;
+    S.BitCount = BitCount;
+    S.Rows = std::move(Rows);
+    return S;
+}
+
+inline void Put(std::vector<uint8_t>& Out, uint32_t V, int Bytes) {
+    for (int I = 0; I < Bytes; ++I)
+        Out.push_back(static_cast<uint8_t>(V >> (8 * I)));
+}
+
+inline std::vector<uint8_t> MakeFile(const TFileSpec& S) {
+    std::vector<uint8_t> Header;
+    const bool Core = S.HeaderBytes == 12;
+    Put(Header, S.HeaderBytes, 4);
+    if (Core) {
+        Put(Header, static_cast<uint32_t>(S.Width), 2);
+        Put(Header, static_cast<uint32_t>(S.Height), 2);
+        Put(Header, 1, 2);
+        Put(Header, S.BitCount, 2);
+    } else {
+        Put(Header, static_cast<uint32_t>(S.Width), 4);
+        Put(Header, static_cast<uint32_t>(S.TopDown ? -S.Height : S.Height), 4);
+        Put(Header, 1, 2);
+        Put(Header, S.BitCount, 2);
+        Put(Header, S.Compression, 4);
+        Put(Header, 0, 4);
+        Put(Header, 2835, 4);
+        Put(Header, 2835, 4);
+        Put(Header, S.ColorsUsed, 4);
+        Put(Header, 0, 4);
+        for (uint32_t M : S.Masks)
+            Put(Header, M, 4);
+        while (Header.size() < S.HeaderBytes && S.HeaderBytes > 40)
+            Header.push_back(0);
+    }
+    for (uint32_t C : S.Palette) {
+        Put(Header, C, 3);
+        if (!Core)
+            Header.push_back(0);
+    }
+    std::vector<uint8_t> Pixels;
+    for (std::size_t I = 0; I < S.Rows.size(); ++I) {
+        const auto& Row = S.Rows[S.TopDown ? I : S.Rows.size() - 1 - I];
+        Pixels.insert(Pixels.end(), Row.begin(), Row.end());
+        const bool Last = I + 1 == S.Rows.size();
+        if (!Last || S.PadLastRow)
+            while (Pixels.size() % 4 != 0)
+                Pixels.push_back(0);
+    }
+    std::vector<uint8_t> File = {'B', 'M'};
+    Put(File, static_cast<uint32_t>(14 + Header.size() + Pixels.size()), 4);
+    Put(File, 0, 4);
+    Put(File, static_cast<uint32_t>(14 + Header.size()), 4);
+    File.insert(File.end(), Header.begin(), Header.end());
+    File.insert(File.end(), Pixels.begin(), Pixels.end());
+    return File;
+}
+
+inline std::vector<uint8_t> Words(std::initializer_list<uint16_t> Values) {
+    std::vector<uint8_t> Row;
+    for (uint16_t V : Values)
+        Put(Row, V, 2);
+    return Row;
+}
+
+inline std::vector<uint8_t> Longs(std::initializer_list<uint32_t> Values) {
+    std::vector<uint8_t> Row;
+    for (uint32_t V : Values)
+        Put(Row, V, 4);
+    return Row;
+}
+
+// The message of the E that Action raises, or what happened instead.
+template <class E, class F> std::string MessageOf(F&& Action) {
+    try {
+        Action();
+    } catch (const E& Error) {
+        return Error.Message();
+    } catch (const std::exception& Other) {
+        return std::string("other exception: ") + Other.what();
+    }
+    return "(nothing raised)";
+}
+
+inline std::vector<uint32_t> RowRGB(const TBitmap& B, int32_t Y) {
+    std::vector<uint32_t> Row;
+    for (int32_t X = 0; X < B.Width(); ++X)
+        Row.push_back(B.PixelRGB(X, Y));
+    return Row;
+}
+
+inline const char* FormatName(TPixelFormat F) {
+    const char* Names[] = {"pfDevice", "pf1bit",  "pf4bit",  "pf8bit",
+                           "pf15bit",  "pf16bit", "pf24bit", "pf32bit"};
+    return F <= pf32bit ? Names[F] : "?";
+}
+
+// One file of each kind a reader meets, 2 rows high, and what it must load as.
+struct TFileCase {
+    const char* Name;
+    TFileSpec Spec;
+    TPixelFormat Format;
+    std::vector<uint32_t> Top; // pixels as 0x00RRGGBB
+    std::vector<uint32_t> Bottom;
+};
+
+inline std::vector<TFileCase> FileCases() {
+    const std::vector<uint32_t> Grey2 = {0x000000, 0xFFFFFF};
+    const std::vector<uint32_t> Colours4 = {0x102030, 0xFF0000, 0x00FF00, 0x0000FF};
+    const std::vector<uint8_t> Bytes24Top = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const std::vector<uint8_t> Bytes24Bottom = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+    const std::vector<uint32_t> Top24 = {0x030201, 0x060504, 0x090807};
+    const std::vector<uint32_t> Bottom24 = {0x070809, 0x040506, 0x010203};
+    const std::vector<uint32_t> Primaries = {0xFF0000, 0x00FF00, 0x0000FF};
+    return {
+        {"1-bit",
+         Spec(1, {{0xA0, 0x40}, {0x00, 0xC0}}).Size(10, 2).Colours(Grey2),
+         pf24bit,
+         {0xFFFFFF, 0, 0xFFFFFF, 0, 0, 0, 0, 0, 0, 0xFFFFFF},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF}},
+        {"4-bit",
+         Spec(4, {{0x12, 0x30}, {0x33, 0x00}}).Colours(Colours4, 4),
+         pf24bit,
+         Primaries,
+         {0x0000FF, 0x0000FF, 0x102030}},
+        {"8-bit",
+         Spec(8, {{1, 2, 3}, {0, 0, 1}}).Colours(Colours4, 4),
+         pf8bit,
+         Primaries,
+         {0x102030, 0x102030, 0xFF0000}},
+        {"8-bit core header",
+         Spec(8, {{0, 1, 2}, {3, 4, 5}}).Header(12).Colours(std::vector<uint32_t>(256, 0x405060)),
+         pf8bit,
+         {0x405060, 0x405060, 0x405060},
+         {0x405060, 0x405060, 0x405060}},
+        {"16-bit without masks is 5-5-5",
+         Spec(16, {Words({0x7C00, 0x03E0, 0x001F}), Words({0x7FFF, 0, 0x4210})}),
+         pf15bit,
+         Primaries,
+         {0xFFFFFF, 0, 0x848484}},
+        {"16-bit 5-6-5",
+         Spec(16, {Words({0xF800, 0x07E0, 0x001F}), Words({0xFFFF, 0, 0x8410})})
+             .Fields({0xF800, 0x07E0, 0x001F}),
+         pf16bit,
+         Primaries,
+         {0xFFFFFF, 0, 0x848284}},
+        {"16-bit 5-5-5 masks",
+         Spec(16, {Words({0x7C00, 0x03E0, 0x001F}), Words({0x7FFF, 0, 0})})
+             .Fields({0x7C00, 0x03E0, 0x001F}),
+         pf15bit,
+         Primaries,
+         {0xFFFFFF, 0, 0}},
+        {"16-bit 4-4-4 masks in a version 4 header",
+         Spec(16, {Words({0x0F00, 0x00F0, 0x000F}), Words({0x0FFF, 0x0F0F, 0})})
+             .Header(108)
+             .Fields({0x0F00, 0x00F0, 0x000F}),
+         pf24bit,
+         Primaries,
+         {0xFFFFFF, 0xFF00FF, 0}},
+        {"24-bit", Spec(24, {Bytes24Top, Bytes24Bottom}), pf24bit, Top24, Bottom24},
+        {"24-bit top-down", Spec(24, {Bytes24Top, Bytes24Bottom}).StoredTopDown(), pf24bit, Top24,
+         Bottom24},
+        {"24-bit core header", Spec(24, {Bytes24Top, Bytes24Bottom}).Header(12), pf24bit, Top24,
+         Bottom24},
+        {"24-bit without the last row's padding",
+         Spec(24, {Bytes24Top, Bytes24Bottom}).LastRowUnpadded(), pf24bit, Top24, Bottom24},
+        {"32-bit with alpha bytes",
+         Spec(32, {Longs({0xFF112233, 0x80445566, 0x01778899}), Longs({0, 0, 0})}),
+         pf32bit,
+         {0x112233, 0x445566, 0x778899},
+         {0, 0, 0}},
+        {"32-bit masks in a version 5 header",
+         Spec(32, {Longs({0x112233, 0x445566, 0x778899}), Longs({0, 0, 0})})
+             .Header(124)
+             .Fields({0xFF0000, 0x00FF00, 0x0000FF}),
+         pf32bit,
+         {0x112233, 0x445566, 0x778899},
+         {0, 0, 0}},
+        {"32-bit red and blue swapped",
+         Spec(32, {Longs({0x112233, 0x445566, 0x778899}), Longs({0, 0, 0})})
+             .Fields({0x0000FF, 0x00FF00, 0xFF0000}),
+         pf24bit,
+         {0x332211, 0x665544, 0x998877},
+         {0, 0, 0}},
+    };
+}
+
+} // namespace nivora::test

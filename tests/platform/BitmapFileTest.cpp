@@ -1,0 +1,271 @@
+#include "platform/BitmapFile.h"
+
+#include "BitmapFileCases.h"
+
+#include "platform/Bitmap.h"
+#include "platform/EFOpenError.h"
+#include "platform/EInvalidGraphic.h"
+#include "platform/EOutOfResources.h"
+#include "platform/EResNotFound.h"
+#include "platform/PictureResource.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace nivora;
+using namespace nivora::test;
+
+TEST(BitmapFileTest, EachKindOfFileDecodesIntoItsFormat) {
+    for (const TFileCase& C : FileCases()) {
+        SCOPED_TRACE(C.Name);
+        const std::vector<uint8_t> File = MakeFile(C.Spec);
+        TBitmap B;
+        DecodeBitmapFile(File.data(), File.size(), B);
+        EXPECT_EQ(FormatName(B.PixelFormat()), std::string(FormatName(C.Format)));
+        ASSERT_EQ(B.Width(), C.Spec.Width);
+        ASSERT_EQ(B.Height(), 2);
+        EXPECT_EQ(RowRGB(B, 0), C.Top);
+        EXPECT_EQ(RowRGB(B, 1), C.Bottom);
+        if (C.Format == pf32bit) {
+            for (int32_t Y = 0; Y < 2; ++Y)
+                for (int32_t X = 0; X < 3; ++X)
+                    EXPECT_EQ(B.ScanLine(Y)[X * 4 + 3], 0) << "unused byte at " << X << "," << Y;
+        }
+    }
+}
+
+TEST(BitmapFileTest, SixteenBitPixelsAreKeptAsStored) {
+    const std::vector<uint8_t> File =
+        MakeFile(Spec(16, {Words({0x1234, 0xFEDC, 0x0001}), Words({0x8000, 0x7FFF, 0xAAAA})})
+                     .Fields({0xF800, 0x07E0, 0x001F}));
+    TBitmap B;
+    DecodeBitmapFile(File.data(), File.size(), B);
+    ASSERT_EQ(B.PixelFormat(), pf16bit);
+    const std::vector<uint8_t> Top = Words({0x1234, 0xFEDC, 0x0001});
+    const std::vector<uint8_t> Bottom = Words({0x8000, 0x7FFF, 0xAAAA});
+    EXPECT_EQ(std::vector<uint8_t>(B.ScanLine(0), B.ScanLine(0) + 6), Top);
+    EXPECT_EQ(std::vector<uint8_t>(B.ScanLine(1), B.ScanLine(1) + 6), Bottom);
+}
+
+TEST(BitmapFileTest, EightBitFilesKeepTheirPaletteAndIndexes) {
+    std::vector<uint32_t> Palette(256);
+    for (uint32_t I = 0; I < 256; ++I)
+        Palette[I] = I * 0x010203 & 0xFFFFFF;
+    const std::vector<uint8_t> File =
+        MakeFile(Spec(8, {{7, 7, 200}, {255, 0, 1}}).Colours(Palette));
+    TBitmap B;
+    DecodeBitmapFile(File.data(), File.size(), B);
+    ASSERT_TRUE(B.HasPalette());
+    for (std::size_t I = 0; I < 256; ++I) {
+        const TPaletteEntry& E = B.Palette()[I];
+        EXPECT_EQ(uint32_t{E.Red} << 16 | uint32_t{E.Green} << 8 | E.Blue, Palette[I]) << I;
+    }
+    EXPECT_EQ(std::vector<uint8_t>(B.ScanLine(0), B.ScanLine(0) + 3),
+              (std::vector<uint8_t>{7, 7, 200}));
+    EXPECT_EQ(std::vector<uint8_t>(B.ScanLine(1), B.ScanLine(1) + 3),
+              (std::vector<uint8_t>{255, 0, 1}));
+}
+
+TEST(BitmapFileTest, MalformedFilesAreRefusedWithoutReadingPastTheirEnd) {
+    const std::vector<uint8_t> File =
+        MakeFile(Spec(8, {{0, 1, 0}, {1, 0, 1}}).Colours({0, 0xFFFFFF}, 2));
+    const auto Set32 = [](std::size_t At, uint32_t V) {
+        return [=](std::vector<uint8_t>& F) {
+            for (int I = 0; I < 4; ++I)
+                F[At + I] = static_cast<uint8_t>(V >> (8 * I));
+        };
+    };
+    const auto Set16 = [](std::size_t At, uint16_t V) {
+        return [=](std::vector<uint8_t>& F) {
+            F[At] = static_cast<uint8_t>(V);
+            F[At + 1] = static_cast<uint8_t>(V >> 8);
+        };
+    };
+    const auto Cut = [](std::size_t Keep) {
+        return [=](std::vector<uint8_t>& F) { F.resize(Keep); };
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(std::vector<uint8_t>&)> Spoil;
+    };
+    // Offsets: 10 pixel offset, 14 header size, 18 width, 22 height, 28 bit count,
+    // 30 compression, 46 colours used, 54 colour table, 62 pixels.
+    const Case Cases[] = {
+        {"empty", Cut(0)},
+        {"only part of the file header", Cut(10)},
+        {"wrong magic", [](std::vector<uint8_t>& F) { F[0] = 'P'; }},
+        {"pixels cut short", Cut(File.size() - 5)},
+        {"no pixels at all", Cut(62)},
+        {"colour table cut short", Cut(58)},
+        {"header cut short", Cut(40)},
+        {"header size 0", Set32(14, 0)},
+        {"header size 20", Set32(14, 20)},
+        {"header size larger than the file", Set32(14, 4000)},
+        {"width 0", Set32(18, 0)},
+        {"negative width", Set32(18, 0xFFFFFFFD)},
+        {"height 0", Set32(22, 0)},
+        {"smallest height", Set32(22, 0x80000000)},
+        {"huge width", Set32(18, 0x7FFFFFFF)},
+        {"huge height", Set32(22, 0x7FFFFFFF)},
+        {"huge negative height", Set32(22, 0x80000001)},
+        {"bit count 0", Set16(28, 0)},
+        {"bit count 3", Set16(28, 3)},
+        {"bit count 64", Set16(28, 64)},
+        {"embedded JPEG", Set32(30, 4)},
+        {"unknown compression", Set32(30, 99)},
+        {"8-bit bit fields", Set32(30, bcBitfields)},
+        {"run-length with 4-bit code on 8 bits", Set32(30, bcRle4)},
+        {"more colours than the bit count allows", Set32(46, 300)},
+        {"colour table past the end", Set32(46, 256)},
+        {"pixel offset past the end", Set32(10, 100000)},
+        {"pixel offset inside the colour table", Set32(10, 56)},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::vector<uint8_t> Bad = File;
+        C.Spoil(Bad);
+        // A copy of exactly the spoilt length, so the sanitizer sees any read past its end.
+        const auto Exact = std::make_unique<uint8_t[]>(Bad.size() + (Bad.empty() ? 1 : 0));
+        std::memcpy(Exact.get(), Bad.data(), Bad.size());
+        TBitmap B;
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { DecodeBitmapFile(Exact.get(), Bad.size(), B); }),
+                  "Bitmap image is not valid");
+    }
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([] { ReadBitmapFileInfo(nullptr, 0); }),
+              "Bitmap image is not valid");
+}
+
+TEST(BitmapFileTest, MaskProblemsAreRefused) {
+    struct Case {
+        const char* Name;
+        uint16_t BitCount;
+        std::vector<uint32_t> Masks;
+    };
+    const Case Cases[] = {
+        {"gap in a mask", 16, {0xF000 | 0x0400, 0x07E0, 0x001F}},
+        {"mask wider than the pixel", 16, {0x1F0000, 0x07E0, 0x001F}},
+        {"bit fields on 24 bits", 24, {0xFF0000, 0x00FF00, 0x0000FF}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::vector<uint8_t> Row(3 * C.BitCount / 8);
+        const std::vector<uint8_t> File = MakeFile(Spec(C.BitCount, {Row, Row}).Fields(C.Masks));
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { ReadBitmapFileInfo(File.data(), File.size()); }),
+                  "Bitmap image is not valid");
+    }
+}
+
+TEST(BitmapFileTest, RunLengthFilesAreCheckedButNotDecodedHere) {
+    // Two rows of three: "3 x index 1", end of line, "3 x index 0", end of bitmap.
+    const std::vector<uint8_t> File =
+        MakeFile(Spec(8, {{3, 1, 0, 0, 3, 0, 0, 1}}).Compressed(bcRle8).Colours({0, 0xFFFFFF}, 2));
+    const TBitmapFileInfo Info = ReadBitmapFileInfo(File.data(), File.size());
+    EXPECT_EQ(Info.Compression, bcRle8);
+    EXPECT_EQ(Info.Format, pf8bit);
+    EXPECT_EQ(Info.PixelBytes, 8u);
+    TBitmap B;
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { DecodeBitmapFile(File.data(), File.size(), B); }),
+              "Compressed bitmaps are not supported");
+}
+
+TEST(BitmapFileTest, PicturesTooLargeForMemoryAreRefusedBeforeAnythingIsMade) {
+    // Run-length data is short whatever the size, so only the memory check stops this one.
+    const std::vector<uint8_t> File = MakeFile(
+        Spec(8, {{0, 1}}).Size(100000, 100000).Compressed(bcRle8).Colours({0, 0xFFFFFF}, 2));
+    EXPECT_EQ(MessageOf<EOutOfResources>([&] { ReadBitmapFileInfo(File.data(), File.size()); }),
+              EOutOfResources().Message());
+}
+
+namespace {
+
+class BitmapLoadFromFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Folder =
+            std::filesystem::temp_directory_path() /
+            ("nivora-bitmap-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(Folder);
+        // The picture a caller had before: it must survive a failed load.
+        Previous.SetPixelFormat(pf16bit);
+        Previous.SetSize(4, 2);
+        Previous.SetPixelRGB(1, 1, 0x00FF00);
+        Previous.SetTransparent(true);
+    }
+    void TearDown() override { std::filesystem::remove_all(Folder); }
+
+    std::string Write(const std::string& Name, const std::vector<uint8_t>& Bytes) {
+        const std::filesystem::path Path = Folder / Name;
+        std::ofstream(Path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(Bytes.data()),
+                   static_cast<std::streamsize>(Bytes.size()));
+        return Path.string();
+    }
+    void ExpectPreviousKept(const TBitmap& B) {
+        EXPECT_EQ(B.PixelFormat(), pf16bit);
+        EXPECT_EQ(B.Width(), 4);
+        EXPECT_EQ(B.Height(), 2);
+        EXPECT_EQ(B.PixelRGB(1, 1), 0x00FF00u);
+        EXPECT_TRUE(B.Transparent());
+    }
+
+    std::filesystem::path Folder;
+    TBitmap Previous;
+};
+
+} // namespace
+
+TEST_F(BitmapLoadFromFileTest, AFileReplacesThePictureAndKeepsTransparent) {
+    const std::string Path = Write(
+        "good.bmp", MakeFile(Spec(24, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, std::vector<uint8_t>(9)})));
+    Previous.LoadFromFile(Path);
+    EXPECT_EQ(Previous.PixelFormat(), pf24bit);
+    EXPECT_EQ(Previous.Width(), 3);
+    EXPECT_EQ(Previous.Height(), 2);
+    EXPECT_EQ(RowRGB(Previous, 0), (std::vector<uint32_t>{0x030201, 0x060504, 0x090807}));
+    EXPECT_TRUE(Previous.Transparent());
+}
+
+TEST_F(BitmapLoadFromFileTest, FailuresRaiseAndKeepThePreviousPicture) {
+    std::vector<uint8_t> Truncated =
+        MakeFile(Spec(24, {std::vector<uint8_t>(9), std::vector<uint8_t>(9)}));
+    Truncated.resize(Truncated.size() - 8);
+    const std::string NotABitmap = Write("notes.bmp", {'G', 'I', 'F', '8', '9', 'a', 0, 0});
+    const std::string Short = Write("short.bmp", Truncated);
+    const std::string Empty = Write("empty.bmp", {});
+
+    struct Case {
+        const char* Name;
+        std::string Path;
+        std::string Message;
+    };
+    const Case Cases[] = {
+        {"missing file", (Folder / "missing.bmp").string(), "Cannot open the file"},
+        {"the registry's missing-value text", "n/a", "Cannot open the file"},
+        {"a folder", Folder.string(), "Cannot open the file"},
+        {"not a bitmap", NotABitmap, "Bitmap image is not valid"},
+        {"truncated", Short, "Bitmap image is not valid"},
+        {"empty", Empty, "Bitmap image is not valid"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(MessageOf<Exception>([&] { Previous.LoadFromFile(C.Path); }), C.Message);
+        ExpectPreviousKept(Previous);
+    }
+}
+
+TEST(BitmapResourceTest, TheNativeBuildHasNoResources) {
+    TBitmap B;
+    EXPECT_EQ(MessageOf<EResNotFound>([&] { B.LoadFromResourceName("SCENE"); }),
+              "Resource SCENE not found");
+    EXPECT_EQ(MessageOf<EResNotFound>([&] { LoadPictureResource(B, "DONATE"); }),
+              "Resource DONATE not found");
+    EXPECT_TRUE(B.Empty());
+}
