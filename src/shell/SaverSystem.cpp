@@ -1,6 +1,10 @@
 #include "shell/SaverSystem.h"
 
+#include "shell/ini_proc.h"
+
 #include "platform/Desktop.h"
+#include "platform/ERegistryException.h"
+#include "platform/Registry.h"
 #include "platform/SystemLibrary.h"
 
 namespace nivora {
@@ -48,7 +52,14 @@ std::string TSaverSystem::SystemDirectory() {
 }
 
 std::optional<bool> TSaverSystem::PasswordInUse() {
-    return std::nullopt;
+    TRegistry Registry;
+    if (!Registry.OpenKeyReadOnly(DesktopKey))
+        return std::nullopt;
+    try {
+        return Registry.ReadInteger(ScreenSaveUsePasswordIdent) != 0;
+    } catch (const ERegistryException&) {
+        return std::nullopt; // missing, or not a number
+    }
 }
 
 TSaverSystem::TPasswordCheck TSaverSystem::VerifyScreenSavePassword(void* Window) {

@@ -1,40 +1,37 @@
 #!/usr/bin/env bash
-# The .scr as a user meets it: started under Wine, it shows a window over the whole screen
-# and ends, with exit code 0, on a key press. Needs DISPLAY and the Wine environment.
+# The .scr as a user meets it: /S covers the screen with the credit strip over the scene and
+# moving snow; mouse movement in the first two seconds does not end it, a key press does.
 set -u
 SCR="$1"
 WINE_RUN="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
 
-"$WINE_RUN" "$SCR" /S &
-saver=$!
-trap 'kill $saver 2>/dev/null' EXIT
+settings
+start_saver
+read -r screen_w screen_h < <(screen_size)
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+[ "$WIDTH" = "$screen_w" ] && [ "$HEIGHT" = "$screen_h" ] && [ "$X" = 0 ] && [ "$Y" = 0 ] ||
+    fail "window ${WIDTH}x${HEIGHT}+${X}+${Y} does not cover the ${screen_w}x${screen_h} screen"
 
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^Nivora Screensaver$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.2
+# Within the grace period: movement over the animation is not an end.
+for point in "300 300" "320 310" "340 330" "600 500"; do
+    xdotool mousemove $point
+    sleep 0.1
 done
-[ -n "$window" ] || { echo "no saver window appeared"; exit 1; }
+kill -0 "$SAVER" 2>/dev/null || fail "mouse movement in the first two seconds ended the saver"
 
-read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
-eval "$(xdotool getwindowgeometry --shell "$window")"
-if [ "$WIDTH" != "$screen_w" ] || [ "$HEIGHT" != "$screen_h" ] || [ "$X" != 0 ] || [ "$Y" != 0 ]; then
-    echo "window ${WIDTH}x${HEIGHT}+${X}+${Y} does not cover the ${screen_w}x${screen_h} screen"
-    exit 1
-fi
+surface="$((screen_w - 4))x$((screen_h - 20))+0+16"
+shot "$WORK/a.png"
+sleep 0.3
+shot "$WORK/b.png"
+strip=$(ink_width "$WORK/a.png" "${screen_w}x14+0+0")
+[ "$strip" -gt 100 ] || fail "no credit line in the strip at the top (ink ${strip} px wide)"
+read -r r g b < <(mean_rgb "$WORK/a.png" "$surface")
+[ $((r + g + b)) -gt 30 ] || fail "no scene behind the snow (mean colour $r $g $b)"
+moved=$(changed_pixels "$WORK/a.png" "$WORK/b.png" "$surface")
+[ "$moved" -gt 200 ] || fail "the snow does not move ($moved pixels changed)"
 
-sleep 0.5
-xdotool key --window "$window" space
-for _ in $(seq 50); do
-    kill -0 "$saver" 2>/dev/null || break
-    sleep 0.2
-done
-if kill -0 "$saver" 2>/dev/null; then
-    echo "the saver did not end on a key press"
-    exit 1
-fi
-wait "$saver"
-code=$?
-[ "$code" -eq 0 ] || { echo "exit code $code"; exit 1; }
-echo "window covered the screen and ended on a key press"
+sleep 2 # past the grace period; keys end it
+end_saver_by_key
+echo "covers the ${screen_w}x${screen_h} screen, strip ${strip} px of ink, scene $r $g $b," \
+    "$moved pixels of moving snow, ended by a key"

@@ -1,0 +1,100 @@
+#include "shell/Entry.h"
+
+#include "platform/Application.h"
+#include "platform/System.h"
+#include "shell/SaverSystem.h"
+#include "shell/Unit1.h"
+#include "shell/Unit2.h"
+
+namespace nivora {
+
+namespace {
+
+std::string UpperCase(std::string Text) {
+    for (char& C : Text)
+        if (C >= 'a' && C <= 'z')
+            C = static_cast<char>(C - 'a' + 'A');
+    return Text;
+}
+
+bool IsSwitch(const std::string& Argument, char Letter) {
+    return Argument == std::string{'/', Letter} || Argument == std::string{'-', Letter} ||
+           Argument == std::string{Letter};
+}
+
+// The taskbar comes back however the saver ends, an escaping error included.
+class TTaskbarGuard {
+public:
+    TTaskbarGuard() = default;
+    ~TTaskbarGuard() { SaverSystem().ShowTaskbar(true); }
+    TTaskbarGuard(const TTaskbarGuard&) = delete;
+    TTaskbarGuard& operator=(const TTaskbarGuard&) = delete;
+};
+
+} // namespace
+
+TRunModeChoice ChooseRunMode(const std::string& FirstArgument) {
+    const std::string Argument = UpperCase(FirstArgument);
+    if (IsSwitch(Argument, 'P'))
+        return rmPreview;
+    if (IsSwitch(Argument, 'S'))
+        return rmFullScreen;
+    if (IsSwitch(Argument, 'A'))
+        return rmPasswordChange;
+    return rmSettings;
+}
+
+void EnterConfigurationMode() {
+    RunMode = "Configuration";
+}
+
+void EnterFullScreenMode() {
+    RunMode = "Full_Screen";
+}
+
+namespace {
+
+void RunChosenMode(TRunModeChoice Mode, const std::string& Second) {
+    switch (Mode) {
+    case rmSettings:
+        EnterConfigurationMode();
+        Application().Initialize();
+        Application().CreateForm<TForm2>();
+        Application().Run();
+        break;
+    case rmPreview:
+        Application().Initialize();
+        EnterPreviewMode(*Application().CreateForm<TForm1>(), Second);
+        break;
+    case rmFullScreen: {
+        const TTaskbarGuard Taskbar;
+        EnterFullScreenMode();
+        Application().Initialize();
+        Application().CreateForm<TForm1>();
+        Application().Run();
+        break;
+    }
+    case rmPasswordChange:
+        ChangePassword(Second);
+        break;
+    }
+}
+
+} // namespace
+
+int32_t RunScreensaver(const std::vector<std::string>& Arguments) {
+    const std::string First = Arguments.empty() ? std::string() : Arguments[0];
+    const std::string Second = Arguments.size() > 1 ? Arguments[1] : std::string();
+    int32_t ExitCode = 0;
+    try {
+        RunChosenMode(ChooseRunMode(First), Second);
+    } catch (const std::exception& E) {
+        // What escapes a mode ends the program, told to the user first.
+        ShowErrorBox(E.what());
+        ExitCode = 1;
+    }
+    Application().Finalize();
+    return ExitCode;
+}
+
+} // namespace nivora

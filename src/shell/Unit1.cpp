@@ -1,0 +1,415 @@
+#include "shell/Unit1.h"
+
+#include "platform/Exception.h"
+#include "platform/PreviewWindow.h"
+#include "platform/StrToInt.h"
+#include "shell/ClipboardGuard.h"
+#include "shell/Pictures.h"
+#include "shell/SaverSystem.h"
+#include "shell/ini_proc.h"
+
+namespace nivora {
+
+std::string RunMode;
+std::string WindowsVersion;
+uint32_t VersionNumber = 0;
+
+namespace {
+
+constexpr uint32_t WM_KEYDOWN = 0x0100;
+constexpr uint32_t WM_SYSCOMMAND = 0x0112;
+constexpr uint32_t WM_HOTKEY = 0x0312;
+constexpr uint64_t SC_SCREENSAVE = 0xF140;
+constexpr uint64_t SC_MONITORPOWER = 0xF170;
+constexpr uint32_t VK_SNAPSHOT = 0x2C;
+constexpr int32_t MaxSnowCount = 99999;
+
+} // namespace
+
+std::string WindowsVersionName(uint32_t Version) {
+    if ((Version & 0x80000000u) == 0)
+        return "Windows NT";
+    if ((Version & 0xFFu) < 4)
+        return "Win32s";
+    return "Windows 95/98";
+}
+
+std::optional<int32_t> ParseSnowCount(const std::string& Text) {
+    const auto Count = TryStrToInt(Text);
+    if (!Count || *Count < 0 || *Count > MaxSnowCount)
+        return std::nullopt;
+    return Count;
+}
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+    SetUpComponents();
+}
+
+TForm1::~TForm1() {
+    BeforeDestruction();
+    Destroying();
+    DestroyComponents();
+}
+
+void TForm1::SetUpComponents() {
+    SetName("Form1");
+    SetCaption("Nivora Screensaver - Version 2.0");
+    SetBorderStyle(bsNone);
+    SetWindowState(wsMaximized);
+    SetColor(clBlack);
+    Font().Name = "MS Sans Serif";
+    Font().Height = -11;
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
+    OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+    OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+    OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
+        FormKeyDown(Sender, Key, Shift);
+    };
+    OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                         int32_t Y) { FormMouseDown(Sender, Button, Shift, X, Y); };
+    OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                       int32_t Y) { FormMouseUp(Sender, Button, Shift, X, Y); };
+    OnMouseMove = [this](TObject* Sender, TShiftState Shift, int32_t X, int32_t Y) {
+        FormMouseMove(Sender, Shift, X, Y);
+    };
+    OnMouseWheel = [this](TObject* Sender, TShiftState Shift, int32_t WheelDelta, TPoint MousePos,
+                          bool& Handled) {
+        FormMouseWheel(Sender, Shift, WheelDelta, MousePos, Handled);
+    };
+    OnMouseWheelUp = [this](TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled) {
+        FormMouseWheelUp(Sender, Shift, MousePos, Handled);
+    };
+
+    Image1 = new TImage(this);
+    Image1->SetName("Image1");
+    Image1->SetLoading();
+    Image1->SetParent(this);
+    Image1->SetBounds(16, 48, 145, 65);
+    Image1->SetStretch(true);
+    LoadBanner(Image1->Picture());
+    Image1->PictureChanged();
+    // The surface covers it; only the preview borrows its picture.
+    Image1->SetVisible(false);
+
+    title1 = new TSmoothLabel(this);
+    title1->SetName("title1");
+    title1->SetLoading();
+    title1->SetParent(this);
+    title1->SetAlign(alTop);
+    title1->SetHeight(14);
+    title1->SetAutoSize(false);
+    title1->SetAlignment(taCenter);
+    title1->SetColor(clBlack);
+    title1->Font().Name = "Arial";
+    title1->Font().Height = -11;
+    title1->Font().Color = clGray;
+    title1->SetCaption(CreditLine);
+
+    Surface1 = new TSpriteSurface(this);
+    Surface1->SetName("Surface1");
+    Surface1->SetLoading();
+    Surface1->SetParent(this);
+    Surface1->SetActive(false);
+    Surface1->SetAutoBlank(true);
+    Surface1->SetAutoBlankColorIndex(0);
+    Surface1->SetAnimationInterval(5);
+    Surface1->SetBitDepth(bd16);
+    Surface1->SetShowPerformance(false);
+    Surface1->SetUseVirtualSize(false);
+    Surface1->BeforeSpriteRender = [this](TObject* Sender, TCanvas* ACanvas, TDIBCanvas* Dib) {
+        Surface1BeforeSpriteRender(Sender, ACanvas, Dib);
+    };
+    Surface1->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int32_t X, int32_t Y) {
+        Surface1MouseMove(Sender, Shift, X, Y);
+    };
+    Surface1->OnSpriteClick = [this](TObject* Sender, TSprite* ASprite) {
+        Surface1SpriteClick(Sender, ASprite);
+    };
+    Surface1->OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
+        Surface1KeyDown(Sender, Key, Shift);
+    };
+
+    StormSF1 = new TStormSpriteFactory(this);
+    StormSF1->SetName("StormSF1");
+    StormSF1->SetLoading();
+    StormSF1->SetSpriteSurface(Surface1);
+    StormSF1->SetStormType(stSnow);
+    StormSF1->SetParticles(700);
+    StormSF1->SetStormWidth(200);
+    StormSF1->SetStormHeight(150);
+    StormSF1->SetColorIndexSnow(65503);
+    StormSF1->SetColorIndexRain(33808);
+
+    SpriteEngine2 = new TSpriteEngine(this);
+    SpriteEngine2->SetName("SpriteEngine2");
+    SpriteEngine2->SetLoading();
+    SpriteEngine2->SetSpriteSurface(Surface1);
+    SpriteEngine2->SetPriority(0);
+    SpriteEngine2->SetRandomizeStartingPosition(false);
+    SpriteEngine2->SetYield(false);
+
+    BitmapSpriteBack = new TBitmapSpriteFactory(this);
+    BitmapSpriteBack->SetName("BitmapSpriteBack");
+    BitmapSpriteBack->SetLoading();
+    BitmapSpriteBack->SetSpriteSurface(Surface1);
+    LoadScene(BitmapSpriteBack->Bitmap());
+    BitmapSpriteBack->SetFramesX(0);
+    BitmapSpriteBack->SetFramesY(0);
+    BitmapSpriteBack->SetTransparent(false);
+    BitmapSpriteBack->SetTransparentColorIndex(0);
+    BitmapSpriteBack->SetAnimationDirection(dirForward);
+    BitmapSpriteBack->SetAnimationInterval(0);
+
+    SpriteEngineBack = new TSpriteEngine(this);
+    SpriteEngineBack->SetName("SpriteEngineBack");
+    SpriteEngineBack->SetLoading();
+    SpriteEngineBack->SetSpriteSurface(Surface1);
+    SpriteEngineBack->SetPriority(0);
+    SpriteEngineBack->SetRandomizeStartingPosition(false);
+    SpriteEngineBack->SetYield(false);
+
+    Timer1 = new TTimer(this);
+    Timer1->SetName("Timer1");
+    Timer1->SetLoading();
+    Timer1->SetInterval(2000);
+    Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+
+    for (int32_t I = 0; I < ComponentCount(); ++I)
+        Components(I)->Loaded();
+    // Enabled from creation: the grace period counts from here.
+    Timer1->SetEnabled(true);
+}
+
+void TForm1::FormCreate(TObject*) {
+    VersionNumber = SaverSystem().Version();
+    WindowsVersion = WindowsVersionName(VersionNumber);
+
+    // Print Screen would copy the saver to the clipboard; as our hot key it cannot.
+    SaverSystem().RegisterHotKey(Handle(), PrintScreenHotKey, VK_SNAPSHOT);
+    FClipboardGuard = std::make_unique<TClipboardGuard>();
+    FClipboardGuard->Save();
+}
+
+void TForm1::FormShow(TObject*) {
+    if (RunMode == "Configuration")
+        return;
+    Surface1->SetAlign(alClient);
+    StartStorm();
+}
+
+void TForm1::StartStorm() {
+    const std::string Count = ReadSetting("Settings", "snowCount");
+    if (Count != "n/a") {
+        if (const auto Particles = ParseSnowCount(Count))
+            StormSF1->SetParticles(*Particles);
+        else
+            title1->SetCaption(title1->Caption() + SnowCountError);
+    }
+    Surface1->SetActive(true);
+    StormSF1->SetStormType(stSnow);
+    // As large as the window will be, on every monitor.
+    const TRect Desktop = SaverSystem().DesktopRect();
+    StormSF1->SetStormHeight(Desktop.Bottom - Desktop.Top);
+    StormSF1->SetStormWidth(Desktop.Right - Desktop.Left);
+    SpriteEngine2->AddSprite(StormSF1->CreateSprite());
+}
+
+void TForm1::FormActivate(TObject*) {
+    SaverSystem().ShowTaskbar(false);
+    FMouseMoves = 0;
+    Application().OnMessage = [this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); };
+    FHookInstalled = true;
+    SaverSystem().ShowCursor(false);
+    if (RunMode == "Configuration")
+        return;
+
+    const TRect Desktop = SaverSystem().DesktopRect();
+    SetWindowState(wsNormal);
+    SetBounds(Desktop.Left, Desktop.Top, Desktop.Right - Desktop.Left,
+              Desktop.Bottom - Desktop.Top);
+    Surface1->SetLeft(0);
+    Surface1->SetTop(title1->Height());
+
+    if (ReadSetting("Settings", "scene") != "custom")
+        return;
+    try {
+        const std::string Path = ReadSetting("Settings", "sceneimg");
+        TBitmap Scene;
+        Scene.LoadFromFile(Path);
+        BitmapSpriteBack->SetBitmap(&Scene);
+    } catch (const std::exception&) {
+        title1->SetCaption(BitmapLoadError);
+    }
+}
+
+void TForm1::FormDestroy(TObject*) {
+    SaverSystem().ShowTaskbar(true);
+    if (FHookInstalled)
+        Application().OnMessage = nullptr;
+    if (HandleAllocated())
+        SaverSystem().UnregisterHotKey(Handle(), PrintScreenHotKey);
+    if (FClipboardGuard)
+        FClipboardGuard->Restore();
+}
+
+void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = true;
+}
+
+void TForm1::FormKeyDown(TObject*, uint16_t&, TShiftState) {
+    if (GracePeriodOver())
+        InputRequestsClose();
+}
+
+void TForm1::FormMouseDown(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
+    InputRequestsClose();
+}
+
+void TForm1::FormMouseUp(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
+    InputRequestsClose();
+}
+
+void TForm1::FormMouseMove(TObject*, TShiftState, int32_t, int32_t) {
+    if (FMouseMoves > 16)
+        InputRequestsClose();
+    else
+        ++FMouseMoves;
+}
+
+void TForm1::FormMouseWheel(TObject*, TShiftState, int32_t, TPoint, bool&) {
+    InputRequestsClose();
+}
+
+void TForm1::FormMouseWheelUp(TObject*, TShiftState, TPoint, bool&) {
+    InputRequestsClose();
+}
+
+void TForm1::Surface1KeyDown(TObject*, uint16_t&, TShiftState) {
+    InputRequestsClose();
+}
+
+void TForm1::Surface1MouseMove(TObject*, TShiftState, int32_t, int32_t) {
+    if (GracePeriodOver())
+        InputRequestsClose();
+}
+
+void TForm1::Surface1SpriteClick(TObject*, TSprite*) {
+    InputRequestsClose();
+}
+
+void TForm1::Surface1BeforeSpriteRender(TObject*, TCanvas* ACanvas, TDIBCanvas*) {
+    if (RunMode == "Configuration" || ACanvas == nullptr)
+        return;
+    ACanvas->StretchDraw(ACanvas->ClipRect(), BitmapSpriteBack->Bitmap());
+}
+
+void TForm1::Timer1Timer(TObject*) {
+    Timer1->SetEnabled(false);
+}
+
+void TForm1::InputRequestsClose() {
+    if (FCloseInProgress || FClosing)
+        return;
+    SaverSystem().ShowCursor(true);
+    RequestClose();
+}
+
+void TForm1::CloseSaver() {
+    FClosing = true;
+    Close();
+}
+
+void TForm1::RequestClose() {
+    if (WindowsVersion == "Windows NT")
+        CloseSaver();
+    else
+        VerifyPasswordAndClose();
+}
+
+void TForm1::VerifyPasswordAndClose() {
+    TSaverSystem& System = SaverSystem();
+    FCloseInProgress = true;
+    System.SetScreenSaverRunning(true);
+    try {
+        if (RunMode == "Configuration" || RunMode == "Preview") {
+            CloseSaver();
+        } else if (System.PasswordInUse() != true) {
+            // Also when the desktop's settings cannot be read: with no password to check,
+            // holding the saver open would leave the user no way out.
+            CloseSaver();
+        } else {
+            System.ShowCursor(true);
+            switch (System.VerifyScreenSavePassword(Handle())) {
+            case TSaverSystem::pcVerified:
+                System.ShowCursor(false);
+                CloseSaver();
+                break;
+            case TSaverSystem::pcNoLibrary:
+            case TSaverSystem::pcNoEntryPoint:
+                CloseSaver();
+                break;
+            case TSaverSystem::pcRefused:
+                break;
+            }
+            System.ShowCursor(false);
+        }
+    } catch (...) {
+        FCloseInProgress = false;
+        System.ShowCursor(false);
+        System.SetScreenSaverRunning(false);
+        throw;
+    }
+    System.ShowCursor(false);
+    FMouseMoves = 0;
+    System.SetScreenSaverRunning(false);
+    FCloseInProgress = false;
+}
+
+void TForm1::AppMessage(TMsg& Msg, bool& Handled) {
+    if (Msg.message == WM_KEYDOWN) {
+        InputRequestsClose();
+    } else if (Msg.message == WM_SYSCOMMAND &&
+               (Msg.wParam == SC_SCREENSAVE || Msg.wParam == SC_MONITORPOWER)) {
+        Handled = true;
+    }
+}
+
+void TForm1::WMHotKey(TMessage& Message) {
+    if (Message.WParam != static_cast<uint64_t>(PrintScreenHotKey))
+        return;
+    if (FClipboardGuard)
+        FClipboardGuard->Restore();
+    InputRequestsClose();
+}
+
+bool TForm1::WindowMessage(TMessage& Message) {
+    if (Message.Msg == WM_HOTKEY) {
+        WMHotKey(Message);
+        return true;
+    }
+    return TForm::WindowMessage(Message);
+}
+
+void EnterPreviewMode(TForm1& Form, const std::string& HostArgument) {
+    RunMode = "Preview";
+    PaintPreview(Form, HostArgument);
+}
+
+void PaintPreview(TForm1& Form, const std::string& HostArgument) {
+    const int32_t Host = StrToInt(HostArgument);
+    TBitmap Banner;
+    Banner.Assign(&Form.Image1->Picture());
+    RunPreview(reinterpret_cast<void*>(static_cast<intptr_t>(Host)), Banner);
+}
+
+void ChangePassword(const std::string& ParentArgument) {
+    const auto Parent = TryStrToInt(ParentArgument);
+    void* Window = nullptr;
+    if (Parent)
+        Window = reinterpret_cast<void*>(static_cast<intptr_t>(*Parent));
+    SaverSystem().ChangeScreenSavePassword(Window);
+}
+
+} // namespace nivora

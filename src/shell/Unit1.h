@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+#include "platform/Timer.h"
+#include "sprites/BitmapSpriteFactory.h"
+#include "sprites/SpriteEngine.h"
+#include "sprites/SpriteSurface.h"
+#include "sprites/StormSpriteFactory.h"
+#include "text/SmoothLabel.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace nivora {
+
+class TClipboardGuard;
+
+// Set once by the entry: "Preview", "Configuration", "Full_Screen", or empty while the
+// password is changed.
+extern std::string RunMode;
+// Set when the saver window is made: "Windows NT", "Windows 95/98" or "Win32s".
+extern std::string WindowsVersion;
+extern uint32_t VersionNumber;
+
+// The platform family from the system's version word.
+std::string WindowsVersionName(uint32_t Version);
+// A stored snow count as the storm takes it: a whole number from 0 to 99999, or nothing.
+// Larger counts would take all memory rather than show more snow.
+std::optional<int32_t> ParseSnowCount(const std::string& Text);
+
+constexpr char CreditLine[] = "Nivora Screensaver 2.0  -  snow by Nivora Software";
+constexpr char SnowCountError[] = " - Error in # of snow flakes.";
+constexpr char BitmapLoadError[] = "Error loading your bitmap file.";
+constexpr int32_t PrintScreenHotKey = 101;
+
+// The full-screen saver: the scene stretched over a borderless window on every monitor,
+// snow falling over it, and an end on user input.
+class TForm1 : public TForm {
+public:
+    explicit TForm1(TComponent* AOwner);
+    ~TForm1() override;
+
+    TImage* Image1 = nullptr;
+    TSmoothLabel* title1 = nullptr;
+    TSpriteSurface* Surface1 = nullptr;
+    TStormSpriteFactory* StormSF1 = nullptr;
+    TSpriteEngine* SpriteEngine2 = nullptr;
+    TBitmapSpriteFactory* BitmapSpriteBack = nullptr;
+    TSpriteEngine* SpriteEngineBack = nullptr;
+    TTimer* Timer1 = nullptr;
+
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                       int32_t Y);
+    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+    void FormMouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
+    void FormMouseWheel(TObject* Sender, TShiftState Shift, int32_t WheelDelta, TPoint MousePos,
+                        bool& Handled);
+    void FormMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
+    void Surface1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void Surface1MouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
+    void Surface1SpriteClick(TObject* Sender, TSprite* ASprite);
+    void Surface1BeforeSpriteRender(TObject* Sender, TCanvas* ACanvas, TDIBCanvas* ADibCanvas);
+    void Timer1Timer(TObject* Sender);
+
+    void StartStorm();
+    // On the NT family the window closes; otherwise the system's password dialog decides.
+    void RequestClose();
+    void VerifyPasswordAndClose();
+    // The application's message hook: every key press asks to close; the system's requests
+    // to start a screensaver or power the monitor down are dropped.
+    void AppMessage(TMsg& Msg, bool& Handled);
+    // Print Screen: the clipboard as it was, then a close request.
+    void WMHotKey(TMessage& Message);
+
+    int32_t MouseMoves() const { return FMouseMoves; }
+    bool GracePeriodOver() const { return !Timer1->Enabled(); }
+    bool CloseRequestInProgress() const { return FCloseInProgress; }
+
+protected:
+    bool WindowMessage(TMessage& Message) override;
+
+private:
+    // The window's stored description: components in order, their values, then Loaded.
+    void SetUpComponents();
+    // What every input does: the cursor comes back, then a close request; nothing while a
+    // request is still being answered or the window already closes.
+    void InputRequestsClose();
+    void CloseSaver();
+
+    int32_t FMouseMoves = 0;
+    bool FCloseInProgress = false;
+    bool FClosing = false;
+    bool FHookInstalled = false;
+    std::unique_ptr<TClipboardGuard> FClipboardGuard;
+};
+
+// The preview mode: RunMode is set, then the banner is painted into the host window whose
+// handle the argument gives, until that window is hidden or destroyed. A handle that is
+// not a whole number raises EConvertError.
+void EnterPreviewMode(TForm1& Form, const std::string& HostArgument);
+void PaintPreview(TForm1& Form, const std::string& HostArgument);
+
+// The password-change mode: the system's dialog, owned by the window whose handle the
+// second argument gives (none when it is missing or not a number).
+void ChangePassword(const std::string& ParentArgument);
+
+} // namespace nivora

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Button.h"
+#include "platform/ColorButton.h"
+#include "platform/Edit.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/MaskEdit.h"
+#include "platform/OpenPictureDialog.h"
+#include "platform/RadioButton.h"
+#include "text/SmoothLabel.h"
+
+namespace nivora {
+
+// The settings dialog: the number of flakes, the built-in scene or the user's bitmap, and
+// that bitmap's path, saved to the settings store by the save button.
+class TForm2 : public TForm {
+public:
+    explicit TForm2(TComponent* AOwner);
+    ~TForm2() override;
+
+    TImage* Image1 = nullptr;
+    TSmoothLabel* title1 = nullptr;
+    TImage* Image2 = nullptr;
+    TLabel* Label2 = nullptr;
+    TMaskEdit* snowCount = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* Label3 = nullptr;
+    TRadioButton* radioDefault = nullptr;
+    TRadioButton* radioCustom = nullptr;
+    TEdit* txtCustomBackImg = nullptr;
+    TButton* Button1 = nullptr;
+    TOpenPictureDialog* OpenBmpDialog = nullptr;
+    TColorButton* btnSave = nullptr;
+    TLabel* Label6 = nullptr;
+
+    void FormShow(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void btnSaveClick(TObject* Sender);
+    void btnSaveMouseEnter(TObject* Sender);
+    void btnSaveMouseLeave(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void txtCustomBackImgClick(TObject* Sender);
+    void Image1Click(TObject* Sender);
+    void Label6Click(TObject* Sender);
+    void Image2Click(TObject* Sender);
+
+private:
+    // The window's stored description: components in order, their values, then Loaded.
+    void SetUpComponents();
+};
+
+} // namespace nivora

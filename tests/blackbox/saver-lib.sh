@@ -1,0 +1,82 @@
+# Shared by the black-box scripts: start the saver, find its window, read the screen.
+# Needs DISPLAY, the Wine environment, $SCR and $WINE_RUN.
+WORK=$(mktemp -d)
+SAVER=""
+WINDOW=""
+cleanup() {
+    [ -n "$SAVER" ] && kill "$SAVER" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+settings() { # name=value... ; no arguments: nothing stored
+    "$WINE_RUN" reg delete 'HKCU\Software\Nivora' /f >/dev/null 2>&1
+    local pair
+    for pair in "$@"; do
+        "$WINE_RUN" reg add 'HKCU\Software\Nivora\Settings' /v "${pair%%=*}" /d "${pair#*=}" /f \
+            >/dev/null 2>&1 || fail "cannot store $pair"
+    done
+}
+
+start_saver() {
+    "$WINE_RUN" "$SCR" /S &
+    SAVER=$!
+    WINDOW=""
+    local _
+    for _ in $(seq 100); do
+        WINDOW=$(xdotool search --name '^Nivora Screensaver - Version 2.0$' 2>/dev/null | head -n 1)
+        [ -n "$WINDOW" ] && return 0
+        sleep 0.1
+    done
+    fail "no saver window appeared"
+}
+
+# Ends the saver with a key press; fails unless it is gone within a second with exit code 0.
+end_saver_by_key() {
+    xdotool key --window "$WINDOW" space
+    local _
+    for _ in $(seq 10); do
+        kill -0 "$SAVER" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$SAVER" 2>/dev/null && fail "the saver did not end within a second of a key press"
+    wait "$SAVER"
+    local code=$?
+    SAVER=""
+    [ "$code" -eq 0 ] || fail "exit code $code"
+}
+
+shot() { # file
+    import -window root "$1" 2>/dev/null || fail "cannot read the screen"
+}
+
+screen_size() {
+    xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }'
+}
+
+# Differing pixels of two screenshots inside a region (WxH+X+Y).
+changed_pixels() { # a b region
+    convert "$1" -crop "$3" +repage "$WORK/changed-a.png"
+    convert "$2" -crop "$3" +repage "$WORK/changed-b.png"
+    compare -metric AE -fuzz 3% "$WORK/changed-a.png" "$WORK/changed-b.png" null: 2>&1 |
+        awk 'NR == 1 { print int($1) }'
+}
+
+# Width of the bright ink in a region, 0 when there is none.
+ink_width() { # shot region
+    local box
+    box=$(convert "$1" -crop "$2" +repage -colorspace gray -threshold 25% -format '%@' info: 2>/dev/null)
+    case "$box" in
+    0x0* | "") echo 0 ;;
+    *) echo "${box%%x*}" ;;
+    esac
+}
+
+mean_rgb() { # shot region: mean red, green, blue in 0..255
+    convert "$1" -crop "$2" +repage -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]' info:
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "shell/SaverSystem.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace nivora {
+
+// Answers for the operating system and a record of what the saver asked of it.
+class TFakeSaverSystem : public TSaverSystem {
+public:
+    TFakeSaverSystem() : FPrevious(SetSaverSystem(this)) {}
+    ~TFakeSaverSystem() override { SetSaverSystem(FPrevious); }
+
+    uint32_t VersionWord = 0x0A; // NT family
+    int32_t CursorCount = 0;
+    bool TaskbarShown = true;
+    std::vector<bool> RunningFlags;
+    TRect Desktop{0, 0, 1366, 768};
+    std::vector<int32_t> HotKeys;
+    std::optional<bool> PasswordFlag = false;
+    TPasswordCheck PasswordAnswer = pcVerified;
+    int32_t PasswordDialogs = 0;
+    std::function<void()> WhileDialogOpen;
+    std::vector<void*> ChangePasswordParents;
+
+    uint32_t Version() override { return VersionWord; }
+    void ShowCursor(bool Show) override { CursorCount += Show ? 1 : -1; }
+    void ShowTaskbar(bool Show) override { TaskbarShown = Show; }
+    void SetScreenSaverRunning(bool Running) override { RunningFlags.push_back(Running); }
+    TRect DesktopRect() override { return Desktop; }
+    bool RegisterHotKey(void*, int32_t Id, uint32_t) override {
+        HotKeys.push_back(Id);
+        return true;
+    }
+    void UnregisterHotKey(void*, int32_t Id) override { HotKeys.push_back(-Id); }
+    std::optional<bool> PasswordInUse() override { return PasswordFlag; }
+    TPasswordCheck VerifyScreenSavePassword(void*) override {
+        ++PasswordDialogs;
+        if (WhileDialogOpen)
+            WhileDialogOpen();
+        return PasswordAnswer;
+    }
+    bool ChangeScreenSavePassword(void* Parent) override {
+        ChangePasswordParents.push_back(Parent);
+        return true;
+    }
+
+private:
+    TSaverSystem* FPrevious;
+};
+
+} // namespace nivora

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Registry.h"
+#include "shell/ini_proc.h"
+#ifndef _WIN32
+#include "platform/portable/MemoryRegistry.h"
+#endif
+
+namespace nivora {
+
+// No settings stored, as on a fresh account.
+inline void ResetRegistry() {
+#ifdef _WIN32
+    TRegistry Registry;
+    Registry.DeleteKey(std::string("\\") + SettingsKey);
+#else
+    ResetMemoryRegistry();
+#endif
+}
+
+} // namespace nivora

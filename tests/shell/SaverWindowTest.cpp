@@ -1,0 +1,341 @@
+// The saver window's decisions without a real desktop: the operating system is a fake,
+// the registry the in-memory one.
+#include "FakeSaverSystem.h"
+#include "RegistryReset.h"
+#include "platform/Application.h"
+#include "platform/MemoryBuffer.h"
+#include "shell/Unit1.h"
+#include "shell/ini_proc.h"
+#include "sprites/StormSprite.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace nivora {
+namespace {
+
+constexpr uint32_t Nt = 0x0A;
+constexpr uint32_t Win9x = 0x80000004;
+constexpr uint32_t Win32s = 0x80000003;
+
+class SaverWindowTest : public ::testing::Test {
+protected:
+    SaverWindowTest() {
+        ResetRegistry();
+        RunMode = "Full_Screen";
+    }
+    ~SaverWindowTest() override {
+        Form.reset();
+        RunMode.clear();
+        ResetRegistry();
+    }
+
+    TForm1& Create() {
+        Form = std::make_unique<TForm1>(nullptr);
+        Form->AfterConstruction();
+        Form->OnClose = [this](TObject*, TCloseAction&) { ++Closes; };
+        return *Form;
+    }
+    void EndGracePeriod() { Form->Timer1->Fire(); }
+    bool EndsWithCaption(const std::string& Suffix) const {
+        const std::string& Caption = Form->title1->Caption();
+        return Caption.size() >= Suffix.size() &&
+               Caption.compare(Caption.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
+    }
+
+    TFakeSaverSystem System;
+    std::unique_ptr<TForm1> Form;
+    int32_t Closes = 0;
+};
+
+TEST_F(SaverWindowTest, PlatformFamilyComesFromTheVersionWord) {
+    EXPECT_EQ(WindowsVersionName(0x0A), "Windows NT");
+    EXPECT_EQ(WindowsVersionName(0x00000003), "Windows NT");
+    EXPECT_EQ(WindowsVersionName(Win9x), "Windows 95/98");
+    EXPECT_EQ(WindowsVersionName(0x80000A04), "Windows 95/98");
+    EXPECT_EQ(WindowsVersionName(Win32s), "Win32s");
+    System.VersionWord = Win9x;
+    Create();
+    EXPECT_EQ(VersionNumber, Win9x);
+    EXPECT_EQ(WindowsVersion, "Windows 95/98");
+}
+
+TEST_F(SaverWindowTest, StoredSnowCountSetsTheStorm) {
+    struct {
+        const char* Stored; // nullptr: nothing stored
+        int32_t Particles;
+        bool Error;
+    } const Cases[] = {
+        {nullptr, 700, false},   {"5000", 5000, false}, {"0", 0, false},
+        {"99999", 99999, false}, {"", 700, true},       {"abc", 700, true},
+        {"-1", 700, true},       {"100000", 700, true}, {"2147483647", 700, true},
+        {"12 ", 700, true},
+    };
+    for (const auto& Case : Cases) {
+        ResetRegistry();
+        if (Case.Stored != nullptr)
+            WriteSetting("Settings", "snowCount", Case.Stored);
+        Create();
+        Form->StartStorm();
+        const std::string Label = Case.Stored != nullptr ? Case.Stored : "(none)";
+        EXPECT_EQ(Form->StormSF1->Particles(), Case.Particles) << Label;
+        EXPECT_EQ(EndsWithCaption(SnowCountError), Case.Error) << Label;
+        // One frame admits the storm.
+        Form->Surface1->SetActive(false);
+        Form->Surface1->SetBuffer(std::make_unique<TMemoryBuffer>());
+        Form->Surface1->SetBounds(0, 0, 64, 48);
+        Form->Surface1->RenderFrame();
+        ASSERT_EQ(Form->SpriteEngine2->SpriteCount(), 1) << Label;
+        const auto* Storm = dynamic_cast<const TStormSprite*>(Form->SpriteEngine2->Sprites(0));
+        ASSERT_NE(Storm, nullptr);
+        EXPECT_EQ(Storm->ParticleCount(), Case.Particles) << Label;
+        Form.reset();
+    }
+}
+
+TEST_F(SaverWindowTest, StormCoversTheWholeDesktop) {
+    System.Desktop = TRect{-1280, 0, 1366, 768}; // a second monitor left of the primary
+    Create();
+    Form->StartStorm();
+    Form->Surface1->SetActive(false);
+    EXPECT_EQ(Form->StormSF1->StormWidth(), 2646);
+    EXPECT_EQ(Form->StormSF1->StormHeight(), 768);
+    Form->FormActivate(Form.get());
+    EXPECT_EQ(Form->BoundsRect(), (TRect{-1280, 0, 1366, 768}));
+}
+
+TEST_F(SaverWindowTest, ActivationHidesTaskbarAndCursorEachTime) {
+    Create();
+    Form->FormActivate(Form.get());
+    EXPECT_FALSE(System.TaskbarShown);
+    EXPECT_EQ(System.CursorCount, -1);
+    Form->FormActivate(Form.get());
+    EXPECT_EQ(System.CursorCount, -2);
+    EXPECT_TRUE(static_cast<bool>(Application().OnMessage));
+    Form.reset();
+    EXPECT_TRUE(System.TaskbarShown);
+    EXPECT_FALSE(static_cast<bool>(Application().OnMessage));
+}
+
+TEST_F(SaverWindowTest, CustomSceneChoice) {
+    struct {
+        const char* Scene;
+        const char* Path; // nullptr: nothing stored
+        bool Error;
+    } const Cases[] = {
+        {"default", "/no/such.bmp", false},
+        {"Custom", "/no/such.bmp", false}, // only the exact word chooses the user's picture
+        {"custom", nullptr, true},
+        {"custom", "/no/such.bmp", true},
+    };
+    for (const auto& Case : Cases) {
+        ResetRegistry();
+        WriteSetting("Settings", "scene", Case.Scene);
+        if (Case.Path != nullptr)
+            WriteSetting("Settings", "sceneimg", Case.Path);
+        Create();
+        const int32_t Width = Form->BitmapSpriteBack->Bitmap().Width();
+        Form->FormActivate(Form.get());
+        EXPECT_EQ(Form->title1->Caption() == BitmapLoadError, Case.Error) << Case.Scene;
+        EXPECT_EQ(Form->BitmapSpriteBack->Bitmap().Width(), Width) << "the scene held stays";
+        Form.reset();
+    }
+}
+
+TEST_F(SaverWindowTest, MouseJitterOverTheWindowIsIgnoredSeventeenTimes) {
+    Create();
+    Form->FormActivate(Form.get());
+    for (int I = 0; I < 17; ++I)
+        Form->FormMouseMove(Form.get(), 0, 5, 5);
+    EXPECT_EQ(Closes, 0);
+    EXPECT_EQ(Form->MouseMoves(), 17);
+    Form->FormMouseMove(Form.get(), 0, 5, 5);
+    EXPECT_EQ(Closes, 1);
+}
+
+TEST_F(SaverWindowTest, GracePeriodHoldsOffSurfaceMovesAndWindowKeys) {
+    Create();
+    uint16_t Key = 'A';
+    Form->Surface1MouseMove(Form->Surface1, 0, 1, 1);
+    Form->FormKeyDown(Form.get(), Key, 0);
+    EXPECT_EQ(Closes, 0);
+    EXPECT_FALSE(Form->GracePeriodOver());
+    EndGracePeriod();
+    EXPECT_TRUE(Form->GracePeriodOver());
+    Form->Surface1MouseMove(Form->Surface1, 0, 1, 1);
+    EXPECT_EQ(Closes, 1);
+}
+
+TEST_F(SaverWindowTest, EveryOtherInputClosesAtOnceOnNt) {
+    using TInput = void (*)(TForm1&);
+    const TInput Inputs[] = {
+        [](TForm1& F) { F.FormMouseDown(&F, mbLeft, 0, 0, 0); },
+        [](TForm1& F) { F.FormMouseUp(&F, mbRight, 0, 0, 0); },
+        [](TForm1& F) {
+            bool Handled = false;
+            F.FormMouseWheel(&F, 0, -120, TPoint{}, Handled);
+        },
+        [](TForm1& F) {
+            bool Handled = false;
+            F.FormMouseWheelUp(&F, 0, TPoint{}, Handled);
+        },
+        [](TForm1& F) {
+            uint16_t Key = 'A';
+            F.Surface1KeyDown(F.Surface1, Key, 0);
+        },
+        [](TForm1& F) { F.Surface1SpriteClick(F.Surface1, nullptr); },
+        [](TForm1& F) {
+            TMsg Msg;
+            Msg.message = 0x0100; // WM_KEYDOWN
+            bool Handled = false;
+            F.AppMessage(Msg, Handled);
+            EXPECT_FALSE(Handled) << "the key still reaches its window";
+        },
+    };
+    for (const TInput Input : Inputs) {
+        Closes = 0;
+        System.CursorCount = 0;
+        Create();
+        Input(*Form);
+        EXPECT_EQ(Closes, 1);
+        EXPECT_EQ(System.CursorCount, 1) << "the cursor is shown before the window closes";
+        EXPECT_EQ(System.PasswordDialogs, 0);
+        Form.reset();
+    }
+}
+
+TEST_F(SaverWindowTest, AnsweredRequestIsNotRepeated) {
+    Create();
+    Form->FormMouseDown(Form.get(), mbLeft, 0, 0, 0);
+    Form->FormMouseUp(Form.get(), mbLeft, 0, 0, 0);
+    EXPECT_EQ(Closes, 1);
+    EXPECT_EQ(System.CursorCount, 1);
+}
+
+TEST_F(SaverWindowTest, PasswordPathOfThe9xFamily) {
+    struct {
+        const char* Name;
+        uint32_t Version;
+        std::optional<bool> InUse;
+        TSaverSystem::TPasswordCheck Answer;
+        int32_t Dialogs;
+        int32_t Closes;
+    } const Cases[] = {
+        {"no password", Win9x, false, TSaverSystem::pcRefused, 0, 1},
+        {"settings unreadable", Win9x, std::nullopt, TSaverSystem::pcRefused, 0, 1},
+        {"verified", Win9x, true, TSaverSystem::pcVerified, 1, 1},
+        {"refused", Win9x, true, TSaverSystem::pcRefused, 1, 0},
+        {"no library", Win9x, true, TSaverSystem::pcNoLibrary, 1, 1},
+        {"no entry point", Win9x, true, TSaverSystem::pcNoEntryPoint, 1, 1},
+        {"Win32s refused", Win32s, true, TSaverSystem::pcRefused, 1, 0},
+        {"NT ignores the password", Nt, true, TSaverSystem::pcRefused, 0, 1},
+    };
+    for (const auto& Case : Cases) {
+        System.VersionWord = Case.Version;
+        System.PasswordFlag = Case.InUse;
+        System.PasswordAnswer = Case.Answer;
+        System.PasswordDialogs = 0;
+        System.RunningFlags.clear();
+        Closes = 0;
+        Create();
+        Form->FormActivate(Form.get());
+        for (int I = 0; I < 5; ++I)
+            Form->FormMouseMove(Form.get(), 0, 0, 0);
+        const int32_t Cursor = System.CursorCount;
+        Form->FormMouseDown(Form.get(), mbLeft, 0, 0, 0);
+        EXPECT_EQ(System.PasswordDialogs, Case.Dialogs) << Case.Name;
+        EXPECT_EQ(Closes, Case.Closes) << Case.Name;
+        if (Case.Closes == 0) {
+            EXPECT_EQ(System.CursorCount, Cursor) << Case.Name << ": hidden again";
+            EXPECT_EQ(Form->MouseMoves(), 0) << Case.Name;
+        }
+        const std::vector<bool> Flags =
+            Case.Version != Nt ? std::vector<bool>{true, false} : std::vector<bool>{};
+        EXPECT_EQ(System.RunningFlags, Flags) << Case.Name;
+        Form.reset();
+    }
+}
+
+TEST_F(SaverWindowTest, InputWhileThePasswordDialogIsOpenMakesNoSecondRequest) {
+    System.VersionWord = Win9x;
+    System.PasswordFlag = true;
+    System.PasswordAnswer = TSaverSystem::pcRefused;
+    Create();
+    System.WhileDialogOpen = [this] {
+        TMsg Msg;
+        Msg.message = 0x0100;
+        bool Handled = false;
+        Form->AppMessage(Msg, Handled);
+        Form->FormMouseDown(Form.get(), mbLeft, 0, 0, 0);
+    };
+    Form->FormMouseDown(Form.get(), mbLeft, 0, 0, 0);
+    EXPECT_EQ(System.PasswordDialogs, 1);
+    System.WhileDialogOpen = nullptr;
+    Form->FormMouseDown(Form.get(), mbLeft, 0, 0, 0);
+    EXPECT_EQ(System.PasswordDialogs, 2) << "after a refusal the next input asks again";
+}
+
+TEST_F(SaverWindowTest, SettingsAndPreviewModesCloseWithoutAPassword) {
+    System.VersionWord = Win9x;
+    System.PasswordFlag = true;
+    for (const char* Mode : {"Configuration", "Preview"}) {
+        RunMode = Mode;
+        Closes = 0;
+        Create();
+        Form->FormMouseDown(Form.get(), mbLeft, 0, 0, 0);
+        EXPECT_EQ(Closes, 1) << Mode;
+        EXPECT_EQ(System.PasswordDialogs, 0) << Mode;
+        Form.reset();
+    }
+}
+
+TEST_F(SaverWindowTest, SystemCommandsThatWouldEndTheSaverAreDropped) {
+    Create();
+    struct {
+        uint64_t Command;
+        bool Dropped;
+    } const Cases[] = {
+        {0xF140, true}, {0xF170, true}, {0xF141, false}, {0xF173, false}, {0xF060, false}};
+    for (const auto& Case : Cases) {
+        TMsg Msg;
+        Msg.message = 0x0112; // WM_SYSCOMMAND
+        Msg.wParam = Case.Command;
+        bool Handled = false;
+        Form->AppMessage(Msg, Handled);
+        EXPECT_EQ(Handled, Case.Dropped) << std::hex << Case.Command;
+    }
+    EXPECT_EQ(Closes, 0);
+}
+
+TEST_F(SaverWindowTest, PrintScreenHotKeyBelongsToTheWindowWhileItLives) {
+    Create();
+    EXPECT_EQ(System.HotKeys, std::vector<int32_t>{PrintScreenHotKey});
+    TMessage Other{0x0312, 7, 0, 0};
+    Form->WMHotKey(Other);
+    EXPECT_EQ(Closes, 0);
+    TMessage PrintScreen{0x0312, PrintScreenHotKey, 0, 0};
+    Form->WMHotKey(PrintScreen);
+    EXPECT_EQ(Closes, 1);
+}
+
+TEST_F(SaverWindowTest, ChangePasswordTakesTheParentFromTheArgument) {
+    ChangePassword("1234");
+    ChangePassword("");
+    ChangePassword("abc");
+    ASSERT_EQ(System.ChangePasswordParents.size(), 3u);
+    EXPECT_EQ(System.ChangePasswordParents[0], reinterpret_cast<void*>(1234));
+    EXPECT_EQ(System.ChangePasswordParents[1], nullptr);
+    EXPECT_EQ(System.ChangePasswordParents[2], nullptr);
+}
+
+TEST(SnowCountTest, RangeOfTheStoredCount) {
+    EXPECT_EQ(ParseSnowCount("700"), 700);
+    EXPECT_EQ(ParseSnowCount("00012"), 12);
+    EXPECT_FALSE(ParseSnowCount("-5").has_value());
+    EXPECT_FALSE(ParseSnowCount("1e3").has_value());
+}
+
+} // namespace
+} // namespace nivora
