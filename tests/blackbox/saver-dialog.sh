@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The settings dialog as the desktop opens it: no switch, /C, /c:1234 or an unknown one.
+# Closing it stores nothing; a count typed in and "Save Settings" pressed is stored.
+set -u
+SCR="$1"
+WINE_RUN="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
+
+DIALOG=""
+CLIENT_X=0
+CLIENT_Y=0
+
+start_dialog() { # arguments...
+    "$WINE_RUN" "$SCR" "$@" &
+    SAVER=$!
+    DIALOG=""
+    local _
+    for _ in $(seq 100); do
+        DIALOG=$(xdotool search --name '^Nivora Screensaver Settings$' 2>/dev/null | head -n 1)
+        [ -n "$DIALOG" ] && break
+        sleep 0.1
+    done
+    [ -n "$DIALOG" ] || fail "no settings dialog for '$*'"
+    # The window takes its border once it exists; its client area is 450 x 384 inside a
+    # border of equal width left, right and below, with the caption above.
+    for _ in $(seq 50); do
+        eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
+        [ "$WIDTH" -gt 450 ] && [ "$HEIGHT" -gt 384 ] && break
+        sleep 0.1
+    done
+    [ "$WIDTH" -gt 450 ] || fail "the dialog for '$*' has no border (${WIDTH}x${HEIGHT})"
+    local border=$(((WIDTH - 450) / 2))
+    CLIENT_X=$((X + border))
+    CLIENT_Y=$((Y + HEIGHT - 384 - border))
+    sleep 0.5 # let it paint and take the focus
+}
+
+# Fails unless the program is gone within two seconds with exit code 0.
+expect_end() { # what ended it
+    local _
+    for _ in $(seq 20); do
+        kill -0 "$SAVER" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$SAVER" 2>/dev/null && fail "the program did not end after $1"
+    wait "$SAVER"
+    local code=$?
+    SAVER=""
+    [ "$code" -eq 0 ] || fail "exit code $code after $1"
+}
+
+stored() { # value name: its data, or nothing when it is not stored
+    "$WINE_RUN" reg query 'HKCU\Software\Nivora\Settings' /v "$1" 2>/dev/null |
+        awk -v name="$1" '$1 == name && $2 == "REG_SZ" { sub(/^.*REG_SZ[ \t]*/, ""); print }' |
+        tr -d '\r'
+}
+
+stored_values() {
+    "$WINE_RUN" reg query 'HKCU\Software\Nivora\Settings' 2>/dev/null | grep -c 'REG_SZ'
+}
+
+click_at() { # x y within the client area
+    xdotool mousemove $((CLIENT_X + $1)) $((CLIENT_Y + $2)) click 1
+    sleep 0.2
+}
+
+for arguments in "" "/C" "/c:1234" "-x"; do
+    settings
+    # shellcheck disable=SC2086 # no argument at all for the first
+    start_dialog $arguments
+    xdotool key alt+F4
+    expect_end "alt+F4 in the dialog of '$arguments'"
+    [ "$(stored_values)" -eq 0 ] || fail "closing the dialog of '$arguments' stored settings"
+done
+
+settings
+start_dialog
+click_at 160 138 # the count field
+xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace
+xdotool type --delay 50 2500
+sleep 0.2
+click_at $((168 + 56)) $((312 + 16)) # "Save Settings"
+expect_end "Save Settings"
+[ "$(stored snowCount)" = 2500 ] || fail "snowCount stored as '$(stored snowCount)', typed 2500"
+[ "$(stored scene)" = default ] || fail "scene stored as '$(stored scene)'"
+
+echo "the dialog opens for no switch, /C, /c:1234 and -x and closes storing nothing;" \
+    "a typed count is stored by Save Settings"

@@ -1,0 +1,178 @@
+// The preview painter with its host window in this process: Wine shows no painting into a
+// window of another process, so what the user sees is read back here.
+#include "platform/PreviewWindow.h"
+#include "shell/Pictures.h"
+
+// After our headers: <windows.h> defines Yield, a name of the sprite engine's.
+#include "WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace nivora {
+namespace {
+
+using test::WindowPixel;
+
+constexpr int HostWidth = 152;
+constexpr int HostHeight = 112;
+constexpr COLORREF Magenta = RGB(255, 0, 255);
+
+LRESULT CALLBACK HostProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    return DefWindowProcA(Window, Msg, WParam, LParam);
+}
+
+// What the display settings hand the saver: a magenta window that clips its children.
+HWND MakeHost(bool Visible) {
+    static const ATOM Class = [] {
+        WNDCLASSA C{};
+        C.lpfnWndProc = HostProc;
+        C.hInstance = GetModuleHandleA(nullptr);
+        C.hbrBackground = CreateSolidBrush(Magenta);
+        C.lpszClassName = "NivoraTestPreviewHost";
+        return RegisterClassA(&C);
+    }();
+    HWND Host = CreateWindowExA(
+        0, MAKEINTATOM(Class), "host", WS_POPUP | WS_CLIPCHILDREN | (Visible ? WS_VISIBLE : 0), 200,
+        200, HostWidth, HostHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (Visible)
+        UpdateWindow(Host);
+    return Host;
+}
+
+HWND PreviewChild(HWND Host) {
+    return FindWindowExA(Host, nullptr, "NivoraPreview", nullptr);
+}
+
+// Runs Steps one after the other on a timer while RunPreview has the thread; a last step
+// destroys the host, so that a preview that misses its end still returns.
+class TTimedSteps {
+public:
+    explicit TTimedSteps(std::vector<std::function<void()>> Steps) : FSteps(std::move(Steps)) {
+        Current = this;
+        FTimer = SetTimer(nullptr, 0, 150, Tick);
+    }
+    ~TTimedSteps() {
+        KillTimer(nullptr, FTimer);
+        Current = nullptr;
+    }
+    TTimedSteps(const TTimedSteps&) = delete;
+    TTimedSteps& operator=(const TTimedSteps&) = delete;
+
+    bool AllRan() const { return FNext >= FSteps.size(); }
+    std::function<void()> Fallback;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        TTimedSteps& Self = *Current;
+        if (Self.FNext < Self.FSteps.size())
+            Self.FSteps[Self.FNext++]();
+        else if (Self.Fallback)
+            std::exchange(Self.Fallback, nullptr)();
+    }
+
+    static inline TTimedSteps* Current = nullptr;
+    std::vector<std::function<void()>> FSteps;
+    std::size_t FNext = 0;
+    UINT_PTR FTimer = 0;
+};
+
+COLORREF AsColorRef(uint32_t RGB) {
+    return RGB((RGB >> 16) & 0xFF, (RGB >> 8) & 0xFF, RGB & 0xFF);
+}
+
+TEST(PreviewWindowTest, TheBannerShowsUnscaledInTheHostUntilThePreviewEnds) {
+    TBitmap Banner;
+    LoadBanner(Banner);
+    ASSERT_EQ(Banner.Width(), 247);
+    ASSERT_EQ(Banner.Height(), 86);
+    ASSERT_EQ(Banner.PixelFormat(), pf8bit);
+
+    struct {
+        const char* Ending;
+        std::function<void(HWND Host, HWND Child)> End;
+    } const Cases[] = {
+        {"host hidden", [](HWND Host, HWND) { ShowWindow(Host, SW_HIDE); }},
+        {"host destroyed", [](HWND Host, HWND) { DestroyWindow(Host); }},
+        {"preview window destroyed", [](HWND, HWND Child) { DestroyWindow(Child); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Ending);
+        HWND Host = MakeHost(true);
+        HWND Child = nullptr;
+        RECT Bounds{};
+        int Wrong = 0;
+        TTimedSteps Steps(
+            {[&] {
+                 Child = PreviewChild(Host);
+                 if (Child == nullptr)
+                     return;
+                 GetWindowRect(Child, &Bounds);
+                 MapWindowPoints(HWND_DESKTOP, Host, reinterpret_cast<POINT*>(&Bounds), 2);
+                 for (int Y = 0; Y < Banner.Height(); Y += 3)
+                     for (int X = 0; X < HostWidth; X += 3)
+                         if (WindowPixel(Child, X, Y) != AsColorRef(Banner.PixelRGB(X, Y)))
+                             ++Wrong;
+             },
+             [&] { Case.End(Host, Child); }});
+        bool Forced = false;
+        Steps.Fallback = [&] {
+            Forced = true;
+            DestroyWindow(Host);
+        };
+        RunPreview(Host, Banner);
+
+        EXPECT_TRUE(Steps.AllRan());
+        EXPECT_FALSE(Forced) << "the preview missed its end";
+        ASSERT_NE(Child, nullptr) << "no preview window in the host";
+        EXPECT_EQ(Bounds.left, 0);
+        EXPECT_EQ(Bounds.top, 0);
+        EXPECT_EQ(Bounds.right, HostWidth);
+        EXPECT_EQ(Bounds.bottom, HostHeight);
+        EXPECT_EQ(Wrong, 0) << "pixels of the banner's visible part that differ";
+        EXPECT_FALSE(IsWindow(Child)) << "the preview window outlives the preview";
+        if (IsWindow(Host))
+            DestroyWindow(Host);
+    }
+}
+
+TEST(PreviewWindowTest, ThePreviewWindowFollowsTheHostsSize) {
+    TBitmap Banner;
+    LoadBanner(Banner);
+    HWND Host = MakeHost(true);
+    RECT Before{};
+    RECT After{};
+    TTimedSteps Steps(
+        {[&] { GetClientRect(PreviewChild(Host), &Before); },
+         [&] { SetWindowPos(Host, nullptr, 0, 0, 80, 60, SWP_NOMOVE | SWP_NOZORDER); },
+         [&] { GetClientRect(PreviewChild(Host), &After); }, [&] { ShowWindow(Host, SW_HIDE); }});
+    Steps.Fallback = [&] { DestroyWindow(Host); };
+    RunPreview(Host, Banner);
+    EXPECT_EQ(Before.right, HostWidth);
+    EXPECT_EQ(Before.bottom, HostHeight);
+    EXPECT_EQ(After.right, 80);
+    EXPECT_EQ(After.bottom, 60);
+    DestroyWindow(Host);
+}
+
+TEST(PreviewWindowTest, AHostNeverShownOrNoWindowAtAllEndsThePreview) {
+    TBitmap Banner;
+    LoadBanner(Banner);
+    HWND Host = MakeHost(false);
+    bool ChildWhileHidden = false;
+    TTimedSteps Steps(
+        {[&] { ChildWhileHidden = PreviewChild(Host) != nullptr; }, [&] { DestroyWindow(Host); }});
+    RunPreview(Host, Banner);
+    EXPECT_TRUE(Steps.AllRan()) << "it waits while the host is hidden";
+    EXPECT_FALSE(ChildWhileHidden) << "nothing is painted before the host shows";
+
+    // Returns at once: a fallback would never come.
+    RunPreview(nullptr, Banner);
+    RunPreview(Host, Banner);
+}
+
+} // namespace
+} // namespace nivora
