@@ -35,20 +35,6 @@ start_dialog() { # arguments...
     sleep 0.5 # let it paint and take the focus
 }
 
-# Fails unless the program is gone within two seconds with exit code 0.
-expect_end() { # what ended it
-    local _
-    for _ in $(seq 20); do
-        kill -0 "$SAVER" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$SAVER" 2>/dev/null && fail "the program did not end after $1"
-    wait "$SAVER"
-    local code=$?
-    SAVER=""
-    [ "$code" -eq 0 ] || fail "exit code $code after $1"
-}
-
 stored() { # value name: its data, or nothing when it is not stored
     "$WINE_RUN" reg query 'HKCU\Software\Nivora\Settings' /v "$1" 2>/dev/null |
         awk -v name="$1" '$1 == name && $2 == "REG_SZ" { sub(/^.*REG_SZ[ \t]*/, ""); print }' |
@@ -69,7 +55,8 @@ for arguments in "" "/C" "/c:1234" "-x"; do
     # shellcheck disable=SC2086 # no argument at all for the first
     start_dialog $arguments
     xdotool key alt+F4
-    expect_end "alt+F4 in the dialog of '$arguments'"
+    expect_end 20 "after alt+F4 in the dialog of '$arguments'"
+    [ "$CODE" -eq 0 ] || fail "exit code $CODE after alt+F4 in the dialog of '$arguments'"
     [ "$(stored_values)" -eq 0 ] || fail "closing the dialog of '$arguments' stored settings"
 done
 
@@ -80,7 +67,8 @@ xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 50 2500
 sleep 0.2
 click_at $((168 + 56)) $((312 + 16)) # "Save Settings"
-expect_end "Save Settings"
+expect_end 20 "after Save Settings"
+[ "$CODE" -eq 0 ] || fail "exit code $CODE after Save Settings"
 [ "$(stored snowCount)" = 2500 ] || fail "snowCount stored as '$(stored snowCount)', typed 2500"
 [ "$(stored scene)" = default ] || fail "scene stored as '$(stored scene)'"
 

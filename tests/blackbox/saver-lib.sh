@@ -36,19 +36,24 @@ start_saver() {
     fail "no saver window appeared"
 }
 
-# Ends the saver with a key press; fails unless it is gone within a second with exit code 0.
-end_saver_by_key() {
-    xdotool key --window "$WINDOW" space
+# Fails unless the program is gone within the tenths of a second given; sets CODE.
+expect_end() { # tenths what
     local _
-    for _ in $(seq 10); do
+    for _ in $(seq "$1"); do
         kill -0 "$SAVER" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$SAVER" 2>/dev/null && fail "the saver did not end within a second of a key press"
+    kill -0 "$SAVER" 2>/dev/null && fail "the program did not end $2"
     wait "$SAVER"
-    local code=$?
+    CODE=$?
     SAVER=""
-    [ "$code" -eq 0 ] || fail "exit code $code"
+}
+
+# Ends the saver with a key press; fails unless it is gone within a second with exit code 0.
+end_saver_by_key() {
+    xdotool key --window "$WINDOW" space
+    expect_end 10 "within a second of a key press"
+    [ "$CODE" -eq 0 ] || fail "exit code $CODE"
 }
 
 shot() { # file

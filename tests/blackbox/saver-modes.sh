@@ -29,19 +29,6 @@ pixels_differing() { # a.png b.png
     compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1 | awk '{ print $1 }'
 }
 
-# Fails unless the program is gone within the tenths of a second given; sets CODE.
-expect_end() { # tenths what
-    local _
-    for _ in $(seq "$1"); do
-        kill -0 "$SAVER" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$SAVER" 2>/dev/null && fail "the program did not end $2"
-    wait "$SAVER"
-    CODE=$?
-    SAVER=""
-}
-
 # --- /p HWND ---------------------------------------------------------------------------
 # A host window that goes after four seconds (hidden, or destroyed with "destroy"), and the
 # preview given its handle in decimal, or in hexadecimal after a '$' with "hex". Wine shows

@@ -3,6 +3,7 @@
 #include "GifWriter.h"
 #include "Quantize.h"
 
+#include "PictureHashes.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapFile.h"
 
@@ -21,32 +22,9 @@
 
 using namespace nivora;
 using namespace nivora::pictures;
+using namespace nivora::test;
 
 namespace {
-
-// The pictures as every build must make them. The Windows tests pin the same values for the
-// pictures as the program loads them.
-constexpr uint64_t ScenePixelsHash = 3341535767823915559ull;
-constexpr uint64_t BannerPixelsHash = 15668064327135747450ull;
-constexpr uint64_t DonationPixelsHash = 15900670130107639744ull;
-
-// FNV-1a, 64 bits.
-uint64_t Hash(const uint8_t* Data, std::size_t Size, uint64_t H = 0xCBF29CE484222325ull) {
-    for (std::size_t I = 0; I < Size; ++I)
-        H = (H ^ Data[I]) * 0x100000001B3ull;
-    return H;
-}
-
-// Pixel memory in the DIB layout, after the palette's colours when there is one.
-uint64_t PixelsHash(const TBitmap& B) {
-    uint64_t H = 0xCBF29CE484222325ull;
-    if (B.HasPalette())
-        for (const TPaletteEntry& E : B.Palette()) {
-            const uint8_t RGB[3] = {E.Red, E.Green, E.Blue};
-            H = Hash(RGB, 3, H);
-        }
-    return Hash(B.Bits(), B.ImageSize(), H);
-}
 
 uint32_t U32(const std::vector<uint8_t>& F, std::size_t At) {
     return uint32_t{F[At]} | uint32_t{F[At + 1]} << 8 | uint32_t{F[At + 2]} << 16 |

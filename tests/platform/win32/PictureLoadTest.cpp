@@ -4,6 +4,7 @@
 #include "platform/EResNotFound.h"
 #include "platform/PictureResource.h"
 
+#include "../../resources/PictureHashes.h"
 #include "../BitmapFileCases.h"
 
 #include <windows.h>
@@ -18,28 +19,6 @@ using namespace nivora;
 using namespace nivora::test;
 
 namespace {
-
-// The pictures as the native tests pin them, after the tool that paints them.
-constexpr uint64_t ScenePixelsHash = 3341535767823915559ull;
-constexpr uint64_t BannerPixelsHash = 15668064327135747450ull;
-constexpr uint64_t DonationPixelsHash = 15900670130107639744ull;
-
-uint64_t Hash(const uint8_t* Data, std::size_t Size, uint64_t H = 0xCBF29CE484222325ull) {
-    for (std::size_t I = 0; I < Size; ++I)
-        H = (H ^ Data[I]) * 0x100000001B3ull;
-    return H;
-}
-
-// Pixel memory in the DIB layout, after the palette's colours when there is one.
-uint64_t PixelsHash(const TBitmap& B) {
-    uint64_t H = 0xCBF29CE484222325ull;
-    if (B.HasPalette())
-        for (const TPaletteEntry& E : B.Palette()) {
-            const uint8_t RGB[3] = {E.Red, E.Green, E.Blue};
-            H = Hash(RGB, 3, H);
-        }
-    return Hash(B.Bits(), B.ImageSize(), H);
-}
 
 // Red, green and blue of every pixel, top row first.
 uint64_t RGBHash(const TBitmap& B) {
