@@ -1,13 +1,11 @@
 // Frames per second of the saver window itself, as /S shows it: the scene stretched over the
 // whole surface and the stored number of flakes (700 when none is stored) falling over it.
 // Prints the rate and the share of one core the process used meanwhile.
+#include "FrameMeter.h"
 #include "platform/Application.h"
-#include "platform/System.h"
-#include "platform/Timer.h"
 #include "shell/Entry.h"
 #include "shell/Unit1.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 using namespace nivora;
@@ -22,26 +20,7 @@ int main(int Argc, char** Argv) {
     Form->OnMouseMove = nullptr;
     Form->Surface1->OnMouseMove = nullptr;
 
-    int Frames = 0;
-    uint32_t Start = 0;
-    double CpuStart = 0;
-    Form->Surface1->AfterRender = [&](TObject*) {
-        if (Frames++ == 0) { // measure from the first frame on
-            Start = TimeGetTime();
-            CpuStart = ProcessCpuSeconds();
-        }
-    };
-    auto* Stop = new TTimer(Form);
-    Stop->SetInterval(static_cast<uint32_t>(Seconds) * 1000);
-    Stop->OnTimer = [&](TObject*) {
-        const double Wall = (TimeGetTime() - Start) / 1000.0;
-        std::printf("%.1f frames per second, %.0f %% of one core, %dx%d window\n",
-                    (Frames - 1) / Wall, 100.0 * (ProcessCpuSeconds() - CpuStart) / Wall,
-                    Form->Width(), Form->Height());
-        std::fflush(stdout);
-        Form->Surface1->SetActive(false);
-        Form->Close();
-    };
+    MeasureFrames(Form, Form->Surface1, Seconds);
     Application().Run();
     Application().Finalize();
     return 0;

@@ -1,15 +1,13 @@
 // Frames per second of the saver's surface on a real window: 1366 x 768 in 16-bit colour,
 // 700 snow flakes, a frame asked for every 5 ms. Prints the rate and the share of one core
 // the process used meanwhile.
+#include "FrameMeter.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/System.h"
-#include "platform/Timer.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
 #include "sprites/StormSpriteFactory.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 using namespace nivora;
@@ -35,25 +33,7 @@ int main(int Argc, char** Argv) {
     Storm->SetColorIndexSnow(65503);
     Engine->AddSprite(Storm->CreateSprite());
 
-    int Frames = 0;
-    uint32_t Start = 0;
-    double CpuStart = 0;
-    Surface->AfterRender = [&](TObject*) {
-        if (Frames++ == 0) { // measure from the first frame on
-            Start = TimeGetTime();
-            CpuStart = ProcessCpuSeconds();
-        }
-    };
-    auto* Stop = new TTimer(Form);
-    Stop->SetInterval(static_cast<uint32_t>(Seconds) * 1000);
-    Stop->OnTimer = [&](TObject*) {
-        const double Wall = (TimeGetTime() - Start) / 1000.0;
-        std::printf("%.1f frames per second, %.0f %% of one core\n", (Frames - 1) / Wall,
-                    100.0 * (ProcessCpuSeconds() - CpuStart) / Wall);
-        std::fflush(stdout);
-        Surface->SetActive(false);
-        Form->Close();
-    };
+    MeasureFrames(Form, Surface, Seconds);
     Form->OnShow = [&](TObject*) { Surface->SetActive(true); };
     Application().Run();
     return 0;

@@ -16,7 +16,7 @@ namespace nivora::test {
 
 // A bitmap file as a test wants it: 3 x 2 pixels unless said otherwise; rows are given top
 // first, without padding.
-struct TFileSpec {
+struct TFileLayout {
     uint32_t HeaderBytes = 40;
     int32_t Width = 3;
     int32_t Height = 2;
@@ -29,38 +29,38 @@ struct TFileSpec {
     std::vector<std::vector<uint8_t>> Rows;
     bool PadLastRow = true;
 
-    TFileSpec Header(uint32_t Bytes) const {
-        return With([&](TFileSpec& S) { S.HeaderBytes = Bytes; });
+    TFileLayout Header(uint32_t Bytes) const {
+        return With([&](TFileLayout& S) { S.HeaderBytes = Bytes; });
     }
-    TFileSpec Size(int32_t W, int32_t H) const {
-        return With([&](TFileSpec& S) { S.Width = W, S.Height = H; });
+    TFileLayout Size(int32_t W, int32_t H) const {
+        return With([&](TFileLayout& S) { S.Width = W, S.Height = H; });
     }
-    TFileSpec StoredTopDown() const {
-        return With([](TFileSpec& S) { S.TopDown = true; });
+    TFileLayout StoredTopDown() const {
+        return With([](TFileLayout& S) { S.TopDown = true; });
     }
-    TFileSpec Compressed(uint32_t C) const {
-        return With([&](TFileSpec& S) { S.Compression = C; });
+    TFileLayout Compressed(uint32_t C) const {
+        return With([&](TFileLayout& S) { S.Compression = C; });
     }
-    TFileSpec Fields(std::vector<uint32_t> M) const {
-        return With([&](TFileSpec& S) { S.Compression = bcBitfields, S.Masks = M; });
+    TFileLayout Fields(std::vector<uint32_t> M) const {
+        return With([&](TFileLayout& S) { S.Compression = bcBitfields, S.Masks = M; });
     }
-    TFileSpec Colours(std::vector<uint32_t> P, uint32_t Used = 0) const {
-        return With([&](TFileSpec& S) { S.Palette = P, S.ColorsUsed = Used; });
+    TFileLayout Colours(std::vector<uint32_t> P, uint32_t Used = 0) const {
+        return With([&](TFileLayout& S) { S.Palette = P, S.ColorsUsed = Used; });
     }
-    TFileSpec LastRowUnpadded() const {
-        return With([](TFileSpec& S) { S.PadLastRow = false; });
+    TFileLayout LastRowUnpadded() const {
+        return With([](TFileLayout& S) { S.PadLastRow = false; });
     }
 
 private:
-    template <class F> TFileSpec With(F&& Change) const {
-        TFileSpec S = *this;
+    template <class F> TFileLayout With(F&& Change) const {
+        TFileLayout S = *this;
         Change(S);
         return S;
     }
 };
 
-inline TFileSpec Spec(uint16_t BitCount, std::vector<std::vector<uint8_t>> Rows) {
-    TFileSpec S;
+inline TFileLayout Layout(uint16_t BitCount, std::vector<std::vector<uint8_t>> Rows) {
+    TFileLayout S;
     S.BitCount = BitCount;
     S.Rows = std::move(Rows);
     return S;
@@ -71,7 +71,7 @@ inline void Put(std::vector<uint8_t>& Out, uint32_t V, int Bytes) {
         Out.push_back(static_cast<uint8_t>(V >> (8 * I)));
 }
 
-inline std::vector<uint8_t> MakeFile(const TFileSpec& S) {
+inline std::vector<uint8_t> MakeFile(const TFileLayout& S) {
     std::vector<uint8_t> Header;
     const bool Core = S.HeaderBytes == 12;
     Put(Header, S.HeaderBytes, 4);
@@ -161,7 +161,7 @@ inline const char* FormatName(TPixelFormat F) {
 // One file of each kind a reader meets, 2 rows high, and what it must load as.
 struct TFileCase {
     const char* Name;
-    TFileSpec Spec;
+    TFileLayout Layout;
     TPixelFormat Format;
     std::vector<uint32_t> Top; // pixels as 0x00RRGGBB
     std::vector<uint32_t> Bottom;
@@ -177,70 +177,70 @@ inline std::vector<TFileCase> FileCases() {
     const std::vector<uint32_t> Primaries = {0xFF0000, 0x00FF00, 0x0000FF};
     return {
         {"1-bit",
-         Spec(1, {{0xA0, 0x40}, {0x00, 0xC0}}).Size(10, 2).Colours(Grey2),
+         Layout(1, {{0xA0, 0x40}, {0x00, 0xC0}}).Size(10, 2).Colours(Grey2),
          pf24bit,
          {0xFFFFFF, 0, 0xFFFFFF, 0, 0, 0, 0, 0, 0, 0xFFFFFF},
          {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFF, 0xFFFFFF}},
         {"4-bit",
-         Spec(4, {{0x12, 0x30}, {0x33, 0x00}}).Colours(Colours4, 4),
+         Layout(4, {{0x12, 0x30}, {0x33, 0x00}}).Colours(Colours4, 4),
          pf24bit,
          Primaries,
          {0x0000FF, 0x0000FF, 0x102030}},
         {"8-bit",
-         Spec(8, {{1, 2, 3}, {0, 0, 1}}).Colours(Colours4, 4),
+         Layout(8, {{1, 2, 3}, {0, 0, 1}}).Colours(Colours4, 4),
          pf8bit,
          Primaries,
          {0x102030, 0x102030, 0xFF0000}},
         {"8-bit core header",
-         Spec(8, {{0, 1, 2}, {3, 4, 5}}).Header(12).Colours(std::vector<uint32_t>(256, 0x405060)),
+         Layout(8, {{0, 1, 2}, {3, 4, 5}}).Header(12).Colours(std::vector<uint32_t>(256, 0x405060)),
          pf8bit,
          {0x405060, 0x405060, 0x405060},
          {0x405060, 0x405060, 0x405060}},
         {"16-bit without masks is 5-5-5",
-         Spec(16, {Words({0x7C00, 0x03E0, 0x001F}), Words({0x7FFF, 0, 0x4210})}),
+         Layout(16, {Words({0x7C00, 0x03E0, 0x001F}), Words({0x7FFF, 0, 0x4210})}),
          pf15bit,
          Primaries,
          {0xFFFFFF, 0, 0x848484}},
         {"16-bit 5-6-5",
-         Spec(16, {Words({0xF800, 0x07E0, 0x001F}), Words({0xFFFF, 0, 0x8410})})
+         Layout(16, {Words({0xF800, 0x07E0, 0x001F}), Words({0xFFFF, 0, 0x8410})})
              .Fields({0xF800, 0x07E0, 0x001F}),
          pf16bit,
          Primaries,
          {0xFFFFFF, 0, 0x848284}},
         {"16-bit 5-5-5 masks",
-         Spec(16, {Words({0x7C00, 0x03E0, 0x001F}), Words({0x7FFF, 0, 0})})
+         Layout(16, {Words({0x7C00, 0x03E0, 0x001F}), Words({0x7FFF, 0, 0})})
              .Fields({0x7C00, 0x03E0, 0x001F}),
          pf15bit,
          Primaries,
          {0xFFFFFF, 0, 0}},
         {"16-bit 4-4-4 masks in a version 4 header",
-         Spec(16, {Words({0x0F00, 0x00F0, 0x000F}), Words({0x0FFF, 0x0F0F, 0})})
+         Layout(16, {Words({0x0F00, 0x00F0, 0x000F}), Words({0x0FFF, 0x0F0F, 0})})
              .Header(108)
              .Fields({0x0F00, 0x00F0, 0x000F}),
          pf24bit,
          Primaries,
          {0xFFFFFF, 0xFF00FF, 0}},
-        {"24-bit", Spec(24, {Bytes24Top, Bytes24Bottom}), pf24bit, Top24, Bottom24},
-        {"24-bit top-down", Spec(24, {Bytes24Top, Bytes24Bottom}).StoredTopDown(), pf24bit, Top24,
+        {"24-bit", Layout(24, {Bytes24Top, Bytes24Bottom}), pf24bit, Top24, Bottom24},
+        {"24-bit top-down", Layout(24, {Bytes24Top, Bytes24Bottom}).StoredTopDown(), pf24bit, Top24,
          Bottom24},
-        {"24-bit core header", Spec(24, {Bytes24Top, Bytes24Bottom}).Header(12), pf24bit, Top24,
+        {"24-bit core header", Layout(24, {Bytes24Top, Bytes24Bottom}).Header(12), pf24bit, Top24,
          Bottom24},
         {"24-bit without the last row's padding",
-         Spec(24, {Bytes24Top, Bytes24Bottom}).LastRowUnpadded(), pf24bit, Top24, Bottom24},
+         Layout(24, {Bytes24Top, Bytes24Bottom}).LastRowUnpadded(), pf24bit, Top24, Bottom24},
         {"32-bit with alpha bytes",
-         Spec(32, {Longs({0xFF112233, 0x80445566, 0x01778899}), Longs({0, 0, 0})}),
+         Layout(32, {Longs({0xFF112233, 0x80445566, 0x01778899}), Longs({0, 0, 0})}),
          pf32bit,
          {0x112233, 0x445566, 0x778899},
          {0, 0, 0}},
         {"32-bit masks in a version 5 header",
-         Spec(32, {Longs({0x112233, 0x445566, 0x778899}), Longs({0, 0, 0})})
+         Layout(32, {Longs({0x112233, 0x445566, 0x778899}), Longs({0, 0, 0})})
              .Header(124)
              .Fields({0xFF0000, 0x00FF00, 0x0000FF}),
          pf32bit,
          {0x112233, 0x445566, 0x778899},
          {0, 0, 0}},
         {"32-bit red and blue swapped",
-         Spec(32, {Longs({0x112233, 0x445566, 0x778899}), Longs({0, 0, 0})})
+         Layout(32, {Longs({0x112233, 0x445566, 0x778899}), Longs({0, 0, 0})})
              .Fields({0x0000FF, 0x00FF00, 0xFF0000}),
          pf24bit,
          {0x332211, 0x665544, 0x998877},

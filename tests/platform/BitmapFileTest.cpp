@@ -25,11 +25,11 @@ using namespace nivora::test;
 TEST(BitmapFileTest, EachKindOfFileDecodesIntoItsFormat) {
     for (const TFileCase& C : FileCases()) {
         SCOPED_TRACE(C.Name);
-        const std::vector<uint8_t> File = MakeFile(C.Spec);
+        const std::vector<uint8_t> File = MakeFile(C.Layout);
         TBitmap B;
         DecodeBitmapFile(File.data(), File.size(), B);
         EXPECT_EQ(FormatName(B.PixelFormat()), std::string(FormatName(C.Format)));
-        ASSERT_EQ(B.Width(), C.Spec.Width);
+        ASSERT_EQ(B.Width(), C.Layout.Width);
         ASSERT_EQ(B.Height(), 2);
         EXPECT_EQ(RowRGB(B, 0), C.Top);
         EXPECT_EQ(RowRGB(B, 1), C.Bottom);
@@ -43,7 +43,7 @@ TEST(BitmapFileTest, EachKindOfFileDecodesIntoItsFormat) {
 
 TEST(BitmapFileTest, SixteenBitPixelsAreKeptAsStored) {
     const std::vector<uint8_t> File =
-        MakeFile(Spec(16, {Words({0x1234, 0xFEDC, 0x0001}), Words({0x8000, 0x7FFF, 0xAAAA})})
+        MakeFile(Layout(16, {Words({0x1234, 0xFEDC, 0x0001}), Words({0x8000, 0x7FFF, 0xAAAA})})
                      .Fields({0xF800, 0x07E0, 0x001F}));
     TBitmap B;
     DecodeBitmapFile(File.data(), File.size(), B);
@@ -59,7 +59,7 @@ TEST(BitmapFileTest, EightBitFilesKeepTheirPaletteAndIndexes) {
     for (uint32_t I = 0; I < 256; ++I)
         Palette[I] = I * 0x010203 & 0xFFFFFF;
     const std::vector<uint8_t> File =
-        MakeFile(Spec(8, {{7, 7, 200}, {255, 0, 1}}).Colours(Palette));
+        MakeFile(Layout(8, {{7, 7, 200}, {255, 0, 1}}).Colours(Palette));
     TBitmap B;
     DecodeBitmapFile(File.data(), File.size(), B);
     ASSERT_TRUE(B.HasPalette());
@@ -75,7 +75,7 @@ TEST(BitmapFileTest, EightBitFilesKeepTheirPaletteAndIndexes) {
 
 TEST(BitmapFileTest, MalformedFilesAreRefusedWithoutReadingPastTheirEnd) {
     const std::vector<uint8_t> File =
-        MakeFile(Spec(8, {{0, 1, 0}, {1, 0, 1}}).Colours({0, 0xFFFFFF}, 2));
+        MakeFile(Layout(8, {{0, 1, 0}, {1, 0, 1}}).Colours({0, 0xFFFFFF}, 2));
     const auto Set32 = [](std::size_t At, uint32_t V) {
         return [=](std::vector<uint8_t>& F) {
             for (int I = 0; I < 4; ++I)
@@ -156,7 +156,7 @@ TEST(BitmapFileTest, MaskProblemsAreRefused) {
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         const std::vector<uint8_t> Row(3 * C.BitCount / 8);
-        const std::vector<uint8_t> File = MakeFile(Spec(C.BitCount, {Row, Row}).Fields(C.Masks));
+        const std::vector<uint8_t> File = MakeFile(Layout(C.BitCount, {Row, Row}).Fields(C.Masks));
         EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { ReadBitmapFileInfo(File.data(), File.size()); }),
                   "Bitmap image is not valid");
     }
@@ -164,8 +164,8 @@ TEST(BitmapFileTest, MaskProblemsAreRefused) {
 
 TEST(BitmapFileTest, RunLengthFilesAreCheckedButNotDecodedHere) {
     // Two rows of three: "3 x index 1", end of line, "3 x index 0", end of bitmap.
-    const std::vector<uint8_t> File =
-        MakeFile(Spec(8, {{3, 1, 0, 0, 3, 0, 0, 1}}).Compressed(bcRle8).Colours({0, 0xFFFFFF}, 2));
+    const std::vector<uint8_t> File = MakeFile(
+        Layout(8, {{3, 1, 0, 0, 3, 0, 0, 1}}).Compressed(bcRle8).Colours({0, 0xFFFFFF}, 2));
     const TBitmapFileInfo Info = ReadBitmapFileInfo(File.data(), File.size());
     EXPECT_EQ(Info.Compression, bcRle8);
     EXPECT_EQ(Info.Format, pf8bit);
@@ -178,7 +178,7 @@ TEST(BitmapFileTest, RunLengthFilesAreCheckedButNotDecodedHere) {
 TEST(BitmapFileTest, PicturesTooLargeForMemoryAreRefusedBeforeAnythingIsMade) {
     // Run-length data is short whatever the size, so only the memory check stops this one.
     const std::vector<uint8_t> File = MakeFile(
-        Spec(8, {{0, 1}}).Size(100000, 100000).Compressed(bcRle8).Colours({0, 0xFFFFFF}, 2));
+        Layout(8, {{0, 1}}).Size(100000, 100000).Compressed(bcRle8).Colours({0, 0xFFFFFF}, 2));
     EXPECT_EQ(MessageOf<EOutOfResources>([&] { ReadBitmapFileInfo(File.data(), File.size()); }),
               EOutOfResources().Message());
 }
@@ -224,7 +224,7 @@ protected:
 
 TEST_F(BitmapLoadFromFileTest, AFileReplacesThePictureAndKeepsTransparent) {
     const std::string Path = Write(
-        "good.bmp", MakeFile(Spec(24, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, std::vector<uint8_t>(9)})));
+        "good.bmp", MakeFile(Layout(24, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, std::vector<uint8_t>(9)})));
     Previous.LoadFromFile(Path);
     EXPECT_EQ(Previous.PixelFormat(), pf24bit);
     EXPECT_EQ(Previous.Width(), 3);
@@ -235,7 +235,7 @@ TEST_F(BitmapLoadFromFileTest, AFileReplacesThePictureAndKeepsTransparent) {
 
 TEST_F(BitmapLoadFromFileTest, FailuresRaiseAndKeepThePreviousPicture) {
     std::vector<uint8_t> Truncated =
-        MakeFile(Spec(24, {std::vector<uint8_t>(9), std::vector<uint8_t>(9)}));
+        MakeFile(Layout(24, {std::vector<uint8_t>(9), std::vector<uint8_t>(9)}));
     Truncated.resize(Truncated.size() - 8);
     const std::string NotABitmap = Write("notes.bmp", {'G', 'I', 'F', '8', '9', 'a', 0, 0});
     const std::string Short = Write("short.bmp", Truncated);

@@ -125,9 +125,9 @@ TEST_F(PictureFileTest, TheOSLoadsEachKindOfFileLikeOurOwnReader) {
         SCOPED_TRACE(C.Name);
         TBitmap B;
         B.SetTransparent(true);
-        B.LoadFromFile(Write("case" + std::to_string(N++) + ".bmp", MakeFile(C.Spec)));
+        B.LoadFromFile(Write("case" + std::to_string(N++) + ".bmp", MakeFile(C.Layout)));
         EXPECT_EQ(FormatName(B.PixelFormat()), std::string(FormatName(C.Format)));
-        ASSERT_EQ(B.Width(), C.Spec.Width);
+        ASSERT_EQ(B.Width(), C.Layout.Width);
         ASSERT_EQ(B.Height(), 2);
         EXPECT_EQ(RowRGB(B, 0), C.Top);
         EXPECT_EQ(RowRGB(B, 1), C.Bottom);
@@ -142,7 +142,7 @@ TEST_F(PictureFileTest, TheOSLoadsEachKindOfFileLikeOurOwnReader) {
 
 TEST_F(PictureFileTest, BrokenFilesRaiseAndKeepThePreviousPicture) {
     const std::vector<uint8_t> Good =
-        MakeFile(Spec(24, {std::vector<uint8_t>(9, 0x40), std::vector<uint8_t>(9, 0x80)}));
+        MakeFile(Layout(24, {std::vector<uint8_t>(9, 0x40), std::vector<uint8_t>(9, 0x80)}));
     std::vector<uint8_t> Truncated = Good;
     Truncated.resize(Good.size() - 8);
     std::vector<uint8_t> Huge = Good;
@@ -178,7 +178,7 @@ TEST_F(PictureFileTest, BrokenFilesRaiseAndKeepThePreviousPicture) {
 TEST_F(PictureFileTest, RunLengthFilesAreDecodedByTheOS) {
     // Bottom row first: three of index 1, end of line, three of index 0, end of bitmap.
     TBitmap B;
-    B.LoadFromFile(Write("rle.bmp", MakeFile(Spec(8, {{3, 1, 0, 0, 3, 0, 0, 1}})
+    B.LoadFromFile(Write("rle.bmp", MakeFile(Layout(8, {{3, 1, 0, 0, 3, 0, 0, 1}})
                                                  .Compressed(bcRle8)
                                                  .Colours({0x000000, 0xFFFFFF}, 2))));
     EXPECT_EQ(FormatName(B.PixelFormat()), std::string("pf8bit"));
@@ -191,7 +191,7 @@ TEST_F(PictureFileTest, RunLengthFilesAreDecodedByTheOS) {
     // refused, but never read or written beyond.
     TBitmap Hostile;
     const std::string Path =
-        Write("overrun.bmp", MakeFile(Spec(8, {{255, 1, 255, 1, 0, 2, 200, 200, 255, 1}})
+        Write("overrun.bmp", MakeFile(Layout(8, {{255, 1, 255, 1, 0, 2, 200, 200, 255, 1}})
                                           .Compressed(bcRle8)
                                           .Colours({0x000000, 0xFFFFFF}, 2)));
     try {
