@@ -29,7 +29,9 @@ start_saver() {
     WINDOW=""
     local _
     for _ in $(seq 100); do
-        WINDOW=$(xdotool search --name '^Nivora Screensaver - Version 2.0$' 2>/dev/null | head -n 1)
+        # Only once shown: the window exists, small and hidden, from the saver's creation on.
+        WINDOW=$(xdotool search --onlyvisible --name '^Nivora Screensaver - Version 2.0$' \
+            2>/dev/null | head -n 1)
         [ -n "$WINDOW" ] && return 0
         sleep 0.1
     done
