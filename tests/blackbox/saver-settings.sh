@@ -15,14 +15,20 @@ strip="${screen_w}x14+0+0"
 observe() {
     settings "$@"
     start_saver
-    sleep 1
-    shot "$WORK/a.png"
-    sleep 0.3
-    shot "$WORK/b.png"
-    SNOW=$(changed_pixels "$WORK/a.png" "$WORK/b.png" "$surface")
+    # The most that moves between two screenshots, over a few pairs: the first frames of a
+    # freshly started Wine may come late.
+    SNOW=0
+    local pair moved
+    for pair in 1 2 3; do
+        sleep 0.4
+        shot "$WORK/a.png"
+        sleep 0.3
+        shot "$WORK/b.png"
+        moved=$(changed_pixels "$WORK/a.png" "$WORK/b.png" "$surface")
+        [ "$moved" -gt "$SNOW" ] && SNOW=$moved
+    done
     STRIP=$(ink_width "$WORK/a.png" "$strip")
     RGB=$(mean_rgb "$WORK/a.png" "$surface")
-    sleep 1
     end_saver_by_key
 }
 
