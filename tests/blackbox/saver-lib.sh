@@ -11,6 +11,9 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*"
+    # The screen as it was, for whoever looks into the failure.
+    [ -n "${NIVORA_FAILED_SHOTS:-}" ] && mkdir -p "$NIVORA_FAILED_SHOTS" &&
+        cp "$WORK"/*.png "$NIVORA_FAILED_SHOTS"/ 2>/dev/null
     exit 1
 }
 
@@ -24,6 +27,9 @@ settings() { # name=value... ; no arguments: nothing stored
 }
 
 start_saver() {
+    # The pointer rests over the credit line, where movement never ends the saver: Wine may
+    # report a move when a window appears under it.
+    xdotool mousemove 5 5
     "$WINE_RUN" "$SCR" /S &
     SAVER=$!
     WINDOW=""

@@ -27,6 +27,10 @@ observe() {
         moved=$(changed_pixels "$WORK/a.png" "$WORK/b.png" "$surface")
         [ "$moved" -gt "$SNOW" ] && SNOW=$moved
     done
+    if ! kill -0 "$SAVER" 2>/dev/null; then
+        wait "$SAVER"
+        fail "the saver ended by itself with code $? (settings: $*)"
+    fi
     STRIP=$(ink_width "$WORK/a.png" "$strip")
     RGB=$(mean_rgb "$WORK/a.png" "$surface")
     end_saver_by_key
