@@ -26,7 +26,7 @@ settings() { # name=value... ; no arguments: nothing stored
     done
 }
 
-start_saver() {
+start_saver() { # try: return 1 instead of failing when no window shows
     # The pointer rests over the credit line, where movement never ends the saver: Wine may
     # report a move when a window appears under it.
     xdotool mousemove 5 5
@@ -39,8 +39,10 @@ start_saver() {
         WINDOW=$(xdotool search --onlyvisible --name '^Nivora Screensaver - Version 2.0$' \
             2>/dev/null | head -n 1)
         [ -n "$WINDOW" ] && return 0
+        kill -0 "$SAVER" 2>/dev/null || break
         sleep 0.1
     done
+    [ "${1:-}" = try ] && return 1
     fail "no saver window appeared"
 }
 

@@ -11,10 +11,16 @@ surface="$((screen_w - 4))x$((screen_h - 20))+0+16"
 strip="${screen_w}x14+0+0"
 
 # Runs the saver with the given settings; sets SNOW (moving pixels), STRIP (ink width of the
-# credit line) and RGB (mean colour of the surface).
-observe() {
+# credit line) and RGB (mean colour of the surface). Returns 1 when the saver ended by itself
+# before it was seen.
+observe_once() {
     settings "$@"
-    start_saver
+    if ! start_saver try; then
+        echo "no saver window appeared (settings: $*)"
+        [ -n "$SAVER" ] && kill "$SAVER" 2>/dev/null && wait "$SAVER" 2>/dev/null
+        SAVER=""
+        return 1
+    fi
     # The most that moves between two screenshots, over a few pairs: the first frames of a
     # freshly started Wine may come late.
     SNOW=0
@@ -29,11 +35,20 @@ observe() {
     done
     if ! kill -0 "$SAVER" 2>/dev/null; then
         wait "$SAVER"
-        fail "the saver ended by itself with code $? (settings: $*)"
+        echo "the saver ended by itself with code $? (settings: $*)"
+        SAVER=""
+        return 1
     fi
     STRIP=$(ink_width "$WORK/a.png" "$strip")
     RGB=$(mean_rgb "$WORK/a.png" "$surface")
     end_saver_by_key
+}
+
+# Under Wine in a private display the saver now and then ends by itself (exit code 0, as on
+# input) just after it starts; such a run is repeated, twice at most.
+observe() {
+    observe_once "$@" || observe_once "$@" || observe_once "$@" ||
+        fail "the saver ended by itself three times ($*)"
 }
 
 observe
