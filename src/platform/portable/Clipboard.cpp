@@ -1,5 +1,6 @@
 #include "platform/Clipboard.h"
 #include "platform/portable/MemoryClipboard.h"
+#include "platform/portable/NameLess.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,14 +10,6 @@
 namespace nivora {
 
 namespace {
-
-struct TNameLess {
-    bool operator()(const std::string& A, const std::string& B) const {
-        return std::lexicographical_compare(
-            A.begin(), A.end(), B.begin(), B.end(),
-            [](unsigned char X, unsigned char Y) { return std::tolower(X) < std::tolower(Y); });
-    }
-};
 
 constexpr uint32_t FirstRegisteredFormat = 0xC000;
 

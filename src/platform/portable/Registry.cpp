@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 #include "platform/portable/MemoryRegistry.h"
+#include "platform/portable/NameLess.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,15 +11,6 @@
 namespace nivora {
 
 namespace {
-
-// Key and value names compare as the system compares them: without regard to case.
-struct TNameLess {
-    bool operator()(const std::string& A, const std::string& B) const {
-        return std::lexicographical_compare(
-            A.begin(), A.end(), B.begin(), B.end(),
-            [](unsigned char X, unsigned char Y) { return std::tolower(X) < std::tolower(Y); });
-    }
-};
 
 struct TMemoryValue {
     uint32_t Type = 0;
