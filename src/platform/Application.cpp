@@ -51,6 +51,9 @@ void TApplication::Run() {
     } catch (const std::exception& E) {
         HandleException(E);
     }
+    // A program whose main window never appeared could be neither seen nor ended.
+    if (FMainForm == nullptr || !FMainForm->Visible())
+        FTerminated = true;
     while (!FTerminated)
         HandleMessage();
 }

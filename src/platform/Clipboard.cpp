@@ -66,6 +66,10 @@ bool TClipboard::SetData(uint32_t Format, const std::vector<uint8_t>& Data) {
     return OsSetData(Format, Data);
 }
 
+bool TClipboard::OwnerResponds() {
+    return OsOwnerResponds();
+}
+
 bool TClipboard::FormatCanBeCopied(uint32_t Format) {
     switch (Format) {
     case 0:

@@ -66,6 +66,10 @@ public:
     // Puts one format on the clipboard, as GetData gave it; false when the system refuses.
     bool SetData(uint32_t Format, const std::vector<uint8_t>& Data);
 
+    // Whether the program that owns what is on the clipboard answers at once. Reading a
+    // format it renders on demand, or clearing the clipboard, waits for that program.
+    bool OwnerResponds();
+
     // Changes whenever the clipboard's contents change, by any program. Needs no opening.
     static uint32_t SequenceNumber();
     // The format registered under Name (the same number in every program).
@@ -83,6 +87,7 @@ private:
     std::optional<std::vector<uint8_t>> OsGetData(uint32_t Format);
     void OsClear();
     bool OsSetData(uint32_t Format, const std::vector<uint8_t>& Data);
+    bool OsOwnerResponds();
     void ReleaseOs();
 
     int32_t FOpenCount = 0;

@@ -19,8 +19,14 @@ int32_t ShowCursor(bool Show);
 
 // The top-level window of that class, or nullptr.
 void* FindWindowByClass(const std::string& ClassName);
+bool WindowVisible(void* Window);
 enum TShowCommand : uint8_t { swHide, swShowNormal };
-void ShowWindow(void* Window, TShowCommand Command);
+// Asks the window's own thread to show or hide it and returns at once: the window may
+// belong to another program that is busy or hung.
+void ShowWindowAsync(void* Window, TShowCommand Command);
+
+// Where the pointer is, in screen coordinates.
+TPoint CursorPos();
 
 // The primary screen, and the rectangle around every monitor (the virtual desktop; its
 // top-left corner lies left of or above the primary's where monitors are placed so).

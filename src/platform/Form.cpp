@@ -60,6 +60,13 @@ void TForm::SetFormStyle(TFormStyle Value) {
     PropertiesChanged();
 }
 
+void TForm::SetShowInTaskbar(bool Value) {
+    if (Value == FShowInTaskbar)
+        return;
+    FShowInTaskbar = Value;
+    PropertiesChanged();
+}
+
 void TForm::SetWindowState(TWindowState Value) {
     if (Value == FWindowState)
         return;

@@ -55,6 +55,9 @@ public:
     void SetBorderIcons(TBorderIcons Value);
     TFormStyle FormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle Value);
+    // False keeps the window out of the taskbar and the task switcher.
+    bool ShowInTaskbar() const { return FShowInTaskbar; }
+    void SetShowInTaskbar(bool Value);
     // poScreenCenter centres the form on the screen's work area each time it is shown.
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition Value) { FPosition = Value; }
@@ -113,6 +116,7 @@ private:
     TPosition FPosition = poDesigned;
     TWindowState FWindowState = wsNormal;
     bool FKeyPreview = false;
+    bool FShowInTaskbar = true;
     TControl* FActiveControl = nullptr;
     bool FCreated = false;
     bool FDestroyFired = false;

@@ -2,7 +2,6 @@
 
 #include "platform/Application.h"
 #include "platform/System.h"
-#include "shell/SaverSystem.h"
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
 
@@ -21,15 +20,6 @@ bool IsSwitch(const std::string& Argument, char Letter) {
     return Argument == std::string{'/', Letter} || Argument == std::string{'-', Letter} ||
            Argument == std::string{Letter};
 }
-
-// The taskbar comes back however the saver ends, an escaping error included.
-class TTaskbarGuard {
-public:
-    TTaskbarGuard() = default;
-    ~TTaskbarGuard() { SaverSystem().ShowTaskbar(true); }
-    TTaskbarGuard(const TTaskbarGuard&) = delete;
-    TTaskbarGuard& operator=(const TTaskbarGuard&) = delete;
-};
 
 } // namespace
 
@@ -63,17 +53,19 @@ void RunChosenMode(TRunModeChoice Mode, const std::string& Second) {
         Application().Run();
         break;
     case rmPreview:
+        // Before the window is made: its creation leaves Print Screen and the clipboard alone
+        // in this mode.
+        RunMode = "Preview";
         Application().Initialize();
         EnterPreviewMode(*Application().CreateForm<TForm1>(), Second);
         break;
-    case rmFullScreen: {
-        const TTaskbarGuard Taskbar;
+    case rmFullScreen:
+        // The form brings the taskbar back as it is freed, however the saver ends.
         EnterFullScreenMode();
         Application().Initialize();
         Application().CreateForm<TForm1>();
         Application().Run();
         break;
-    }
     case rmPasswordChange:
         ChangePassword(Second);
         break;

@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 #include "platform/ERegistryException.h"
 #include "platform/Registry.h"
+#include "platform/System.h"
 #include "platform/SystemLibrary.h"
 
 namespace nivora {
@@ -27,8 +28,24 @@ void TSaverSystem::ShowCursor(bool Show) {
     nivora::ShowCursor(Show);
 }
 
-void TSaverSystem::ShowTaskbar(bool Show) {
-    ShowWindow(FindWindowByClass(TaskbarClass), Show ? swShowNormal : swHide);
+bool TSaverSystem::HideTaskbar() {
+    void* Taskbar = FindWindowByClass(TaskbarClass);
+    if (!WindowVisible(Taskbar))
+        return false;
+    ShowWindowAsync(Taskbar, swHide);
+    return true;
+}
+
+void TSaverSystem::ShowTaskbar() {
+    ShowWindowAsync(FindWindowByClass(TaskbarClass), swShowNormal);
+}
+
+TPoint TSaverSystem::CursorPos() {
+    return nivora::CursorPos();
+}
+
+uint32_t TSaverSystem::Milliseconds() {
+    return TimeGetTime();
 }
 
 void TSaverSystem::SetScreenSaverRunning(bool Running) {

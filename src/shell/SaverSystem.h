@@ -16,8 +16,14 @@ public:
 
     virtual uint32_t Version();
     virtual void ShowCursor(bool Show);
-    // The taskbar, found again by its class name each time.
-    virtual void ShowTaskbar(bool Show);
+    // The taskbar, found again by its class name each time. Neither waits for it: it belongs
+    // to the shell, which may be busy or hung. HideTaskbar is true when it hid a taskbar
+    // that was showing.
+    virtual bool HideTaskbar();
+    virtual void ShowTaskbar();
+    virtual TPoint CursorPos();
+    // Milliseconds from a fixed point; wraps.
+    virtual uint32_t Milliseconds();
     virtual void SetScreenSaverRunning(bool Running);
     // The rectangle around every monitor.
     virtual TRect DesktopRect();

@@ -1,5 +1,6 @@
 #include "shell/Unit1.h"
 
+#include "platform/ERegistryException.h"
 #include "platform/Exception.h"
 #include "platform/PreviewWindow.h"
 #include "platform/StrToInt.h"
@@ -7,6 +8,8 @@
 #include "shell/Pictures.h"
 #include "shell/SaverSystem.h"
 #include "shell/ini_proc.h"
+
+#include <cstdlib>
 
 namespace nivora {
 
@@ -23,6 +26,10 @@ constexpr uint64_t SC_SCREENSAVE = 0xF140;
 constexpr uint64_t SC_MONITORPOWER = 0xF170;
 constexpr uint32_t VK_SNAPSHOT = 0x2C;
 constexpr int32_t MaxSnowCount = 99999;
+constexpr uint32_t GracePeriod = 2000;
+// The system reports moves when a window appears under a resting pointer, and a desk
+// shakes: only a pointer this many pixels away from where it rested has really moved.
+constexpr int32_t PointerSlack = 4;
 
 } // namespace
 
@@ -57,6 +64,8 @@ void TForm1::SetUpComponents() {
     SetBorderStyle(bsNone);
     SetWindowState(wsMaximized);
     SetColor(clBlack);
+    // A screensaver is no task to switch to.
+    SetShowInTaskbar(false);
     Font().Name = "MS Sans Serif";
     Font().Height = -11;
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
@@ -178,16 +187,21 @@ void TForm1::SetUpComponents() {
 
     for (int32_t I = 0; I < ComponentCount(); ++I)
         Components(I)->Loaded();
-    // Enabled from creation: the grace period counts from here.
-    Timer1->SetEnabled(true);
+    // Not from creation: the grace period counts from the first frame on the screen.
+    Timer1->SetEnabled(false);
 }
 
 void TForm1::FormCreate(TObject*) {
     VersionNumber = SaverSystem().Version();
     WindowsVersion = WindowsVersionName(VersionNumber);
 
-    // Print Screen would copy the saver to the clipboard; as our hot key it cannot.
-    SaverSystem().RegisterHotKey(Handle(), PrintScreenHotKey, VK_SNAPSHOT);
+    // The preview runs whenever the display settings are open: Print Screen and the
+    // clipboard stay the user's.
+    if (RunMode != "Full_Screen")
+        return;
+    // Print Screen would copy the saver to the clipboard; as our hot key it cannot. Where
+    // another program holds the key, the guard still undoes the picture it makes.
+    FHotKeyRegistered = SaverSystem().RegisterHotKey(Handle(), PrintScreenHotKey, VK_SNAPSHOT);
     FClipboardGuard = std::make_unique<TClipboardGuard>();
     FClipboardGuard->Save();
 }
@@ -200,7 +214,12 @@ void TForm1::FormShow(TObject*) {
 }
 
 void TForm1::StartStorm() {
-    const std::string Count = ReadSetting("Settings", "snowCount");
+    std::string Count;
+    try {
+        Count = ReadSetting("Settings", "snowCount");
+    } catch (const ERegistryException&) {
+        // Stored as another type: no number, so the error text and the design's count.
+    }
     if (Count != "n/a") {
         if (const auto Particles = ParseSnowCount(Count))
             StormSF1->SetParticles(*Particles);
@@ -217,8 +236,10 @@ void TForm1::StartStorm() {
 }
 
 void TForm1::FormActivate(TObject*) {
-    SaverSystem().ShowTaskbar(false);
+    if (RunMode == "Full_Screen" && SaverSystem().HideTaskbar())
+        FTaskbarHidden = true;
     FMouseMoves = 0;
+    FPointerRest = SaverSystem().CursorPos();
     Application().OnMessage = [this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); };
     FHookInstalled = true;
     SaverSystem().ShowCursor(false);
@@ -232,9 +253,9 @@ void TForm1::FormActivate(TObject*) {
     Surface1->SetLeft(0);
     Surface1->SetTop(title1->Height());
 
-    if (ReadSetting("Settings", "scene") != "custom")
-        return;
     try {
+        if (ReadSetting("Settings", "scene") != "custom")
+            return;
         const std::string Path = ReadSetting("Settings", "sceneimg");
         TBitmap Scene;
         Scene.LoadFromFile(Path);
@@ -245,11 +266,14 @@ void TForm1::FormActivate(TObject*) {
 }
 
 void TForm1::FormDestroy(TObject*) {
-    SaverSystem().ShowTaskbar(true);
+    if (FTaskbarHidden)
+        SaverSystem().ShowTaskbar();
+    FTaskbarHidden = false;
     if (FHookInstalled)
         Application().OnMessage = nullptr;
-    if (HandleAllocated())
+    if (FHotKeyRegistered && HandleAllocated())
         SaverSystem().UnregisterHotKey(Handle(), PrintScreenHotKey);
+    FHotKeyRegistered = false;
     if (FClipboardGuard)
         FClipboardGuard->Restore();
 }
@@ -272,6 +296,8 @@ void TForm1::FormMouseUp(TObject*, TMouseButton, TShiftState, int32_t, int32_t) 
 }
 
 void TForm1::FormMouseMove(TObject*, TShiftState, int32_t, int32_t) {
+    if (!PointerMoved())
+        return;
     if (FMouseMoves > 16)
         InputRequestsClose();
     else
@@ -291,7 +317,7 @@ void TForm1::Surface1KeyDown(TObject*, uint16_t&, TShiftState) {
 }
 
 void TForm1::Surface1MouseMove(TObject*, TShiftState, int32_t, int32_t) {
-    if (GracePeriodOver())
+    if (GracePeriodOver() && PointerMoved())
         InputRequestsClose();
 }
 
@@ -300,6 +326,9 @@ void TForm1::Surface1SpriteClick(TObject*, TSprite*) {
 }
 
 void TForm1::Surface1BeforeSpriteRender(TObject*, TCanvas* ACanvas, TDIBCanvas*) {
+    // A frame is on its way to the screen and the loop that serves input runs.
+    if (!FGraceStarted)
+        StartGracePeriod();
     if (RunMode == "Configuration" || ACanvas == nullptr)
         return;
     ACanvas->StretchDraw(ACanvas->ClipRect(), BitmapSpriteBack->Bitmap());
@@ -307,6 +336,24 @@ void TForm1::Surface1BeforeSpriteRender(TObject*, TCanvas* ACanvas, TDIBCanvas*)
 
 void TForm1::Timer1Timer(TObject*) {
     Timer1->SetEnabled(false);
+}
+
+void TForm1::StartGracePeriod() {
+    FGraceStarted = true;
+    FGraceStart = SaverSystem().Milliseconds();
+    Timer1->SetEnabled(true);
+}
+
+bool TForm1::GracePeriodOver() const {
+    // By the clock, not by the timer's tick: after a stall the tick may be handled before
+    // input that came during the grace period.
+    return FGraceStarted && SaverSystem().Milliseconds() - FGraceStart >= GracePeriod;
+}
+
+bool TForm1::PointerMoved() const {
+    const TPoint Now = SaverSystem().CursorPos();
+    return std::abs(Now.X - FPointerRest.X) > PointerSlack ||
+           std::abs(Now.Y - FPointerRest.Y) > PointerSlack;
 }
 
 void TForm1::InputRequestsClose() {
@@ -363,6 +410,7 @@ void TForm1::VerifyPasswordAndClose() {
     }
     System.ShowCursor(false);
     FMouseMoves = 0;
+    FPointerRest = System.CursorPos();
     System.SetScreenSaverRunning(false);
     FCloseInProgress = false;
 }

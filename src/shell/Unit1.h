@@ -83,7 +83,9 @@ public:
     void WMHotKey(TMessage& Message);
 
     int32_t MouseMoves() const { return FMouseMoves; }
-    bool GracePeriodOver() const { return !Timer1->Enabled(); }
+    // Two seconds from the first frame on.
+    void StartGracePeriod();
+    bool GracePeriodOver() const;
     bool CloseRequestInProgress() const { return FCloseInProgress; }
 
 protected:
@@ -96,8 +98,15 @@ private:
     // request is still being answered or the window already closes.
     void InputRequestsClose();
     void CloseSaver();
+    // Away from where the pointer rested at activation or at the last refused password.
+    bool PointerMoved() const;
 
     int32_t FMouseMoves = 0;
+    TPoint FPointerRest;
+    bool FGraceStarted = false;
+    uint32_t FGraceStart = 0;
+    bool FTaskbarHidden = false;
+    bool FHotKeyRegistered = false;
     bool FCloseInProgress = false;
     bool FClosing = false;
     bool FHookInstalled = false;

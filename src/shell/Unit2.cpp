@@ -1,6 +1,8 @@
 #include "shell/Unit2.h"
 
+#include "platform/ERegistryException.h"
 #include "platform/OpenURL.h"
+#include "platform/System.h"
 #include "shell/Pictures.h"
 #include "shell/WebAddresses.h"
 #include "shell/ini_proc.h"
@@ -145,15 +147,29 @@ void TForm2::SetUpComponents() {
 }
 
 void TForm2::FormShow(TObject*) {
-    const std::string Count = ReadSetting("Settings", "snowCount");
+    // A value stored as another type reads as missing, so the dialog shows and saving
+    // repairs it; the first such error is told once, after the reads.
+    std::string Problem;
+    const auto Read = [&Problem](const char* Ident) {
+        try {
+            return ReadSetting("Settings", Ident);
+        } catch (const ERegistryException& E) {
+            if (Problem.empty())
+                Problem = E.what();
+            return std::string(SettingMissing);
+        }
+    };
+    const std::string Count = Read("snowCount");
     snowCount->SetText(Count == "n/a" ? std::string("700") : Count);
     radioDefault->SetChecked(true);
-    if (ReadSetting("Settings", "scene") == "custom")
+    if (Read("scene") == "custom")
         radioCustom->SetChecked(true);
     // Longer than "n/a", the text of a value that is not there.
-    const std::string Path = ReadSetting("Settings", "sceneimg");
+    const std::string Path = Read("sceneimg");
     if (Path.size() > 4)
         txtCustomBackImg->SetText(Path);
+    if (!Problem.empty())
+        ShowErrorBox(Problem);
 }
 
 void TForm2::FormCloseQuery(TObject*, bool& CanClose) {

@@ -26,10 +26,12 @@ settings() { # name=value... ; no arguments: nothing stored
     done
 }
 
-start_saver() { # try: return 1 instead of failing when no window shows
-    # The pointer rests over the credit line, where movement never ends the saver: Wine may
-    # report a move when a window appears under it.
-    xdotool mousemove 5 5
+start_saver() {
+    # The pointer rests over the snow, where a real move ends the saver once its grace
+    # period is over: resting there must not.
+    local w h
+    read -r w h < <(screen_size)
+    xdotool mousemove $((w / 2)) $((h / 2))
     "$WINE_RUN" "$SCR" /S &
     SAVER=$!
     WINDOW=""
@@ -42,8 +44,22 @@ start_saver() { # try: return 1 instead of failing when no window shows
         kill -0 "$SAVER" 2>/dev/null || break
         sleep 0.1
     done
-    [ "${1:-}" = try ] && return 1
-    fail "no saver window appeared"
+    if ! kill -0 "$SAVER" 2>/dev/null; then
+        wait "$SAVER"
+        local code=$?
+        SAVER=""
+        fail "the saver ended with code $code before its window appeared"
+    fi
+    fail "no saver window appeared within ten seconds"
+}
+
+# Fails, saying how, when the saver is no longer running.
+expect_running() { # when
+    kill -0 "$SAVER" 2>/dev/null && return 0
+    wait "$SAVER"
+    local code=$?
+    SAVER=""
+    fail "the saver ended by itself with code $code $1"
 }
 
 # Fails unless the program is gone within the tenths of a second given; sets CODE.

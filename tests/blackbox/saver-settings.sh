@@ -11,16 +11,10 @@ surface="$((screen_w - 4))x$((screen_h - 20))+0+16"
 strip="${screen_w}x14+0+0"
 
 # Runs the saver with the given settings; sets SNOW (moving pixels), STRIP (ink width of the
-# credit line) and RGB (mean colour of the surface). Returns 1 when the saver ended by itself
-# before it was seen.
-observe_once() {
+# credit line) and RGB (mean colour of the surface).
+observe() {
     settings "$@"
-    if ! start_saver try; then
-        echo "no saver window appeared (settings: $*)"
-        [ -n "$SAVER" ] && kill "$SAVER" 2>/dev/null && wait "$SAVER" 2>/dev/null
-        SAVER=""
-        return 1
-    fi
+    start_saver
     # The most that moves between two screenshots, over a few pairs: the first frames of a
     # freshly started Wine may come late.
     SNOW=0
@@ -33,22 +27,10 @@ observe_once() {
         moved=$(changed_pixels "$WORK/a.png" "$WORK/b.png" "$surface")
         [ "$moved" -gt "$SNOW" ] && SNOW=$moved
     done
-    if ! kill -0 "$SAVER" 2>/dev/null; then
-        wait "$SAVER"
-        echo "the saver ended by itself with code $? (settings: $*)"
-        SAVER=""
-        return 1
-    fi
+    expect_running "(settings: $*)"
     STRIP=$(ink_width "$WORK/a.png" "$strip")
     RGB=$(mean_rgb "$WORK/a.png" "$surface")
     end_saver_by_key
-}
-
-# Under Wine in a private display the saver now and then ends by itself (exit code 0, as on
-# input) just after it starts; such a run is repeated, twice at most.
-observe() {
-    observe_once "$@" || observe_once "$@" || observe_once "$@" ||
-        fail "the saver ended by itself three times ($*)"
 }
 
 observe

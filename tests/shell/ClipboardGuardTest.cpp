@@ -21,7 +21,12 @@ protected:
         Rtf = TClipboard::RegisterFormat("Rich Text Format");
         Clipboard().Clear();
     }
-    void TearDown() override { Clipboard().Clear(); }
+    void TearDown() override {
+#ifndef _WIN32
+        SetMemoryClipboardOwnerHung(false);
+#endif
+        Clipboard().Clear();
+    }
 
     // What another program does when it copies something.
     static void Copy(const std::vector<TClipboardFormat>& Formats) {
@@ -37,6 +42,9 @@ protected:
             EXPECT_EQ(Clipboard().GetData(F.Format), F.Data) << F.Format;
     }
 
+    // What Print Screen leaves: a bitmap's device-independent form.
+    const std::vector<TClipboardFormat> Screenshot = {{cfDib, {40, 0, 0, 0, 1, 2, 3}}};
+
     uint32_t Html = 0;
     uint32_t Rtf = 0;
     TClipboardGuard Guard;
@@ -44,26 +52,51 @@ protected:
 
 } // namespace
 
-TEST_F(ClipboardGuardTest, EmptyAtStartIsEmptyAgainAfterRestore) {
-    Guard.Save();
+TEST_F(ClipboardGuardTest, OnlyAPictureIsUndone) {
+    const std::vector<TClipboardFormat> Start = {{cfText, ClipText("saved text")},
+                                                 {Html, ClipText("<b>saved</b>")}};
+    const std::vector<TClipboardFormat> Text = {{cfText, ClipText("copied meanwhile")}};
+    const std::vector<TClipboardFormat> PictureAndText = {{cfDib, {1, 2}},
+                                                          {cfText, ClipText("caption")}};
+    const std::vector<TClipboardFormat> PictureAndPalette = {{cfDibV5, {1, 2}},
+                                                             {cfPalette, {0, 0, 0, 0}}};
+    struct {
+        const char* Name;
+        const std::vector<TClipboardFormat>* Meanwhile; // nullptr: cleared
+        bool Undone;
+    } const Cases[] = {
+        {"text copied", &Text, false},
+        {"cleared", nullptr, false}, // a password manager's clearing holds
+        {"a screenshot", &Screenshot, true},
+        {"a picture and its palette", &PictureAndPalette, true},
+        {"a picture with text", &PictureAndText, false},
+    };
+    for (const auto& Case : Cases) {
+        Copy(Start);
+        TClipboardGuard Guard;
+        ASSERT_TRUE(Guard.Save());
+        if (Case.Meanwhile != nullptr)
+            Copy(*Case.Meanwhile);
+        else
+            Clipboard().Clear();
+        EXPECT_EQ(Guard.Restore(), Case.Undone) << Case.Name;
+        if (Case.Undone) {
+            ExpectOnClipboard(Start);
+        } else if (Case.Meanwhile != nullptr) {
+            ExpectOnClipboard(*Case.Meanwhile);
+        } else {
+            EXPECT_TRUE(Clipboard().Formats().empty()) << Case.Name;
+        }
+    }
+}
+
+TEST_F(ClipboardGuardTest, EmptyAtStartIsEmptyAgainAfterAScreenshot) {
+    EXPECT_TRUE(Guard.Save());
     EXPECT_TRUE(Guard.SavedFormats().empty());
-    Copy({{cfText, ClipText("meanwhile")}});
+    Copy(Screenshot);
     EXPECT_TRUE(Guard.Restore());
     EXPECT_TRUE(Clipboard().Formats().empty());
     EXPECT_FALSE(Guard.Restore());
-}
-
-TEST_F(ClipboardGuardTest, EveryFormatComesBack) {
-    const std::vector<TClipboardFormat> Start = {
-        {cfText, ClipText("saved text")},
-        {Html, ClipText("<b>saved</b>")},
-        {Rtf, ClipText("{\\rtf1 saved}")},
-    };
-    Copy(Start);
-    Guard.Save();
-    Copy({{cfText, ClipText("copied meanwhile")}});
-    ASSERT_TRUE(Guard.Restore());
-    ExpectOnClipboard(Start);
 }
 
 TEST_F(ClipboardGuardTest, OtherFormatsAloneComeBack) {
@@ -71,10 +104,10 @@ TEST_F(ClipboardGuardTest, OtherFormatsAloneComeBack) {
                                                  {Html, ClipText("<i>only</i>")}};
     Copy(Start);
     Guard.Save();
-    Copy({{cfText, ClipText("copied meanwhile")}});
+    Copy(Screenshot);
     ASSERT_TRUE(Guard.Restore());
     ExpectOnClipboard(Start);
-    EXPECT_FALSE(Clipboard().HasFormat(cfText));
+    EXPECT_FALSE(Clipboard().HasFormat(cfDib));
 }
 
 TEST_F(ClipboardGuardTest, UnchangedClipboardIsLeftAlone) {
@@ -87,43 +120,45 @@ TEST_F(ClipboardGuardTest, UnchangedClipboardIsLeftAlone) {
     ExpectOnClipboard({{cfText, ClipText("kept")}});
 }
 
-TEST_F(ClipboardGuardTest, RestoresAgainAfterEachChange) {
+TEST_F(ClipboardGuardTest, RestoresAgainAfterEachScreenshot) {
     Copy({{Html, ClipText("<p>saved</p>")}});
     Guard.Save();
-    for (const char* Meanwhile : {"first", "second"}) {
-        Copy({{cfText, ClipText(Meanwhile)}});
-        EXPECT_TRUE(Guard.Restore()) << Meanwhile;
+    for (const char* Round : {"first", "second"}) {
+        Copy(Screenshot);
+        EXPECT_TRUE(Guard.Restore()) << Round;
         ExpectOnClipboard({{Html, ClipText("<p>saved</p>")}});
-        EXPECT_FALSE(Clipboard().HasFormat(cfText)) << Meanwhile;
+        EXPECT_FALSE(Clipboard().HasFormat(cfDib)) << Round;
         // Our own restore is no change.
-        EXPECT_FALSE(Guard.Restore()) << Meanwhile;
+        EXPECT_FALSE(Guard.Restore()) << Round;
     }
 }
 
 TEST_F(ClipboardGuardTest, NothingSavedNothingRestored) {
-    Copy({{cfText, ClipText("someone else's")}});
+    Copy(Screenshot);
     EXPECT_FALSE(Guard.HasSaved());
     EXPECT_FALSE(Guard.Restore());
-    ExpectOnClipboard({{cfText, ClipText("someone else's")}});
+    ExpectOnClipboard(Screenshot);
 }
 
-TEST_F(ClipboardGuardTest, HeldClipboardFailsTheSaveAndLeavesNothingSaved) {
+// The saver runs all the same: it goes without its copy rather than fail or wait.
+TEST_F(ClipboardGuardTest, ClipboardHeldByAnotherProgramIsGoneWithout) {
     {
         TOtherClipboardHolder Other;
-        EXPECT_THROW(Guard.Save(), EClipboardException);
+        EXPECT_FALSE(Guard.Save());
     }
+    EXPECT_FALSE(Clipboard().IsOpen());
     EXPECT_FALSE(Guard.HasSaved());
-    Copy({{cfText, ClipText("someone else's")}});
+    Copy(Screenshot);
     EXPECT_FALSE(Guard.Restore());
 }
 
-TEST_F(ClipboardGuardTest, HeldClipboardFailsTheRestoreWhichCanBeTriedAgain) {
+TEST_F(ClipboardGuardTest, HeldClipboardSkipsTheRestoreWhichCanBeTriedAgain) {
     Copy({{cfText, ClipText("saved")}});
     Guard.Save();
-    Copy({{cfText, ClipText("meanwhile")}});
+    Copy(Screenshot);
     {
         TOtherClipboardHolder Other;
-        EXPECT_THROW(Guard.Restore(), EClipboardException);
+        EXPECT_FALSE(Guard.Restore());
     }
     EXPECT_FALSE(Clipboard().IsOpen());
     EXPECT_TRUE(Guard.Restore());
@@ -131,13 +166,29 @@ TEST_F(ClipboardGuardTest, HeldClipboardFailsTheRestoreWhichCanBeTriedAgain) {
 }
 
 #ifndef _WIN32
+TEST_F(ClipboardGuardTest, OwnerThatDoesNotAnswerIsNotWaitedFor) {
+    Copy({{cfText, ClipText("rendered on request")}});
+    SetMemoryClipboardOwnerHung(true);
+    EXPECT_FALSE(Guard.Save());
+    EXPECT_FALSE(Clipboard().IsOpen());
+    SetMemoryClipboardOwnerHung(false);
+
+    ASSERT_TRUE(Guard.Save());
+    Copy(Screenshot);
+    SetMemoryClipboardOwnerHung(true);
+    EXPECT_FALSE(Guard.Restore()) << "clearing would wait on the owner";
+    SetMemoryClipboardOwnerHung(false);
+    ExpectOnClipboard(Screenshot);
+    EXPECT_TRUE(Guard.Restore());
+}
+
 TEST_F(ClipboardGuardTest, DataOnlyItsOwnerCanReadIsNotKept) {
     Copy({{cfText, ClipText("saved")}});
     PutMemoryClipboardHandle(cfOwnerDisplay);
     Guard.Save();
     ASSERT_EQ(Guard.SavedFormats().size(), 1u);
     EXPECT_EQ(Guard.SavedFormats()[0].Format, cfText);
-    Copy({{Html, ClipText("meanwhile")}});
+    Copy(Screenshot);
     ASSERT_TRUE(Guard.Restore());
     EXPECT_EQ(Clipboard().Formats(), std::vector<uint32_t>{cfText});
 }

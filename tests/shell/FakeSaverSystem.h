@@ -17,6 +17,9 @@ public:
     uint32_t VersionWord = 0x0A; // NT family
     int32_t CursorCount = 0;
     bool TaskbarShown = true;
+    int32_t TaskbarShows = 0;
+    TPoint Cursor{683, 400};
+    uint32_t Clock = 1000;
     std::vector<bool> RunningFlags;
     TRect Desktop{0, 0, 1366, 768};
     std::vector<int32_t> HotKeys;
@@ -28,12 +31,23 @@ public:
 
     uint32_t Version() override { return VersionWord; }
     void ShowCursor(bool Show) override { CursorCount += Show ? 1 : -1; }
-    void ShowTaskbar(bool Show) override { TaskbarShown = Show; }
+    bool HideTaskbar() override {
+        const bool Was = TaskbarShown;
+        TaskbarShown = false;
+        return Was;
+    }
+    void ShowTaskbar() override {
+        TaskbarShown = true;
+        ++TaskbarShows;
+    }
+    TPoint CursorPos() override { return Cursor; }
+    uint32_t Milliseconds() override { return Clock; }
     void SetScreenSaverRunning(bool Running) override { RunningFlags.push_back(Running); }
     TRect DesktopRect() override { return Desktop; }
+    bool HotKeyFree = true;
     bool RegisterHotKey(void*, int32_t Id, uint32_t) override {
         HotKeys.push_back(Id);
-        return true;
+        return HotKeyFree;
     }
     void UnregisterHotKey(void*, int32_t Id) override { HotKeys.push_back(-Id); }
     std::optional<bool> PasswordInUse() override { return PasswordFlag; }

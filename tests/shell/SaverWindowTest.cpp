@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/MemoryBuffer.h"
 #include "shell/Unit1.h"
+#include "platform/Registry.h"
 #include "shell/ini_proc.h"
 #include "sprites/StormSprite.h"
 
@@ -38,7 +39,23 @@ protected:
         Form->OnClose = [this](TObject*, TCloseAction&) { ++Closes; };
         return *Form;
     }
-    void EndGracePeriod() { Form->Timer1->Fire(); }
+    void EndGracePeriod() {
+        RenderFrame();
+        System.Clock += 2000;
+    }
+    // A frame into memory, as the pacing thread would ask for one.
+    void RenderFrame() {
+        Form->Surface1->SetActive(false);
+        if (Form->Surface1->Width() < 4) {
+            Form->Surface1->SetBuffer(std::make_unique<TMemoryBuffer>());
+            Form->Surface1->SetBounds(0, 0, 64, 48);
+        }
+        Form->Surface1->RenderFrame();
+    }
+    void MovePointer(int32_t DX, int32_t DY) {
+        System.Cursor.X += DX;
+        System.Cursor.Y += DY;
+    }
     bool EndsWithCaption(const std::string& Suffix) const {
         const std::string& Caption = Form->title1->Caption();
         return Caption.size() >= Suffix.size() &&
@@ -83,10 +100,7 @@ TEST_F(SaverWindowTest, StoredSnowCountSetsTheStorm) {
         EXPECT_EQ(Form->StormSF1->Particles(), Case.Particles) << Label;
         EXPECT_EQ(EndsWithCaption(SnowCountError), Case.Error) << Label;
         // One frame admits the storm.
-        Form->Surface1->SetActive(false);
-        Form->Surface1->SetBuffer(std::make_unique<TMemoryBuffer>());
-        Form->Surface1->SetBounds(0, 0, 64, 48);
-        Form->Surface1->RenderFrame();
+        RenderFrame();
         ASSERT_EQ(Form->SpriteEngine2->SpriteCount(), 1) << Label;
         const auto* Storm = dynamic_cast<const TStormSprite*>(Form->SpriteEngine2->Sprites(0));
         ASSERT_NE(Storm, nullptr);
@@ -116,7 +130,33 @@ TEST_F(SaverWindowTest, ActivationHidesTaskbarAndCursorEachTime) {
     EXPECT_TRUE(static_cast<bool>(Application().OnMessage));
     Form.reset();
     EXPECT_TRUE(System.TaskbarShown);
+    EXPECT_EQ(System.TaskbarShows, 1);
     EXPECT_FALSE(static_cast<bool>(Application().OnMessage));
+}
+
+TEST_F(SaverWindowTest, TaskbarIsShownAgainOnlyWhenTheSaverHidIt) {
+    struct {
+        const char* Mode;
+        bool ShownAtStart;
+        bool Activated;
+        int32_t Shows;
+    } const Cases[] = {
+        {"Full_Screen", true, true, 1},
+        {"Full_Screen", false, true, 0}, // hidden by the user: it stays so
+        {"Full_Screen", true, false, 0}, // never on the screen
+        {"Preview", true, false, 0},
+    };
+    for (const auto& Case : Cases) {
+        RunMode = Case.Mode;
+        System.TaskbarShown = Case.ShownAtStart;
+        System.TaskbarShows = 0;
+        Create();
+        if (Case.Activated)
+            Form->FormActivate(Form.get());
+        Form.reset();
+        EXPECT_EQ(System.TaskbarShows, Case.Shows) << Case.Mode << " " << Case.ShownAtStart;
+        EXPECT_EQ(System.TaskbarShown, Case.ShownAtStart) << Case.Mode;
+    }
 }
 
 TEST_F(SaverWindowTest, CustomSceneChoice) {
@@ -144,9 +184,78 @@ TEST_F(SaverWindowTest, CustomSceneChoice) {
     }
 }
 
+// Whatever is stored, and however, the saver shows: the design's count and the built-in
+// scene, with the error on the credit line, and no error escaping to the loop.
+TEST_F(SaverWindowTest, SettingsOfAnyTypeGiveAVisibleSaver) {
+    using TStore = void (*)(TRegistry&);
+    struct {
+        const char* Name;
+        TStore Store; // into the settings key
+        int32_t Particles;
+        const char* Caption;
+    } const Cases[] = {
+        {"count as a number", [](TRegistry& R) { R.WriteInteger("snowCount", 5000); }, 700,
+         SnowCountError},
+        {"count as bytes", [](TRegistry& R) { R.WriteBinaryData("snowCount", {1, 2}); }, 700,
+         SnowCountError},
+        {"count to expand", [](TRegistry& R) { R.WriteExpandString("snowCount", "40"); }, 40,
+         nullptr},
+        {"count empty", [](TRegistry& R) { R.WriteString("snowCount", ""); }, 700,
+         SnowCountError},
+        {"count of 10000 digits",
+         [](TRegistry& R) { R.WriteString("snowCount", std::string(10000, '7')); }, 700,
+         SnowCountError},
+        {"scene as a number", [](TRegistry& R) { R.WriteInteger("scene", 1); }, 700,
+         BitmapLoadError},
+        {"scene as bytes", [](TRegistry& R) { R.WriteBinaryData("scene", {}); }, 700,
+         BitmapLoadError},
+        {"picture path as a number",
+         [](TRegistry& R) {
+             R.WriteString("scene", "custom");
+             R.WriteInteger("sceneimg", 3);
+         },
+         700, BitmapLoadError},
+    };
+    for (const auto& Case : Cases) {
+        ResetRegistry();
+        {
+            TRegistry Registry;
+            ASSERT_TRUE(Registry.OpenKey(std::string(SettingsKey) + "\\Settings", true));
+            Case.Store(Registry);
+        }
+        Create();
+        const int32_t Width = Form->BitmapSpriteBack->Bitmap().Width();
+        Form->FormShow(Form.get());
+        Form->FormActivate(Form.get());
+        Form->FormActivate(Form.get());
+        EXPECT_TRUE(Form->Surface1->Active()) << Case.Name;
+        EXPECT_EQ(Form->StormSF1->Particles(), Case.Particles) << Case.Name;
+        if (Case.Caption != nullptr)
+            EXPECT_TRUE(EndsWithCaption(Case.Caption)) << Case.Name << ": " << Form->title1->Caption();
+        else
+            EXPECT_EQ(Form->title1->Caption(), CreditLine) << Case.Name;
+        EXPECT_EQ(Form->BitmapSpriteBack->Bitmap().Width(), Width) << Case.Name;
+        Form.reset();
+    }
+}
+
+TEST_F(SaverWindowTest, SettingsThatAreAValueOrMissingGiveTheDefaults) {
+    {
+        TRegistry Registry;
+        ASSERT_TRUE(Registry.OpenKey(SettingsKey, true));
+        Registry.WriteString("Settings", "custom");
+    }
+    Create();
+    Form->FormShow(Form.get());
+    Form->FormActivate(Form.get());
+    EXPECT_EQ(Form->StormSF1->Particles(), 700);
+    EXPECT_EQ(Form->title1->Caption(), CreditLine);
+}
+
 TEST_F(SaverWindowTest, MouseJitterOverTheWindowIsIgnoredSeventeenTimes) {
     Create();
     Form->FormActivate(Form.get());
+    MovePointer(30, 0);
     for (int I = 0; I < 17; ++I)
         Form->FormMouseMove(Form.get(), 0, 5, 5);
     EXPECT_EQ(Closes, 0);
@@ -155,14 +264,56 @@ TEST_F(SaverWindowTest, MouseJitterOverTheWindowIsIgnoredSeventeenTimes) {
     EXPECT_EQ(Closes, 1);
 }
 
-TEST_F(SaverWindowTest, GracePeriodHoldsOffSurfaceMovesAndWindowKeys) {
+// Moves the system reports for a pointer that rests (a window appearing under it, a shaking
+// desk) never end the saver, however many and however late.
+TEST_F(SaverWindowTest, OnlyAPointerThatReallyMovedCounts) {
+    struct {
+        int32_t DX, DY;
+        bool Moved;
+    } const Cases[] = {
+        {0, 0, false}, {4, -4, false}, {-4, 3, false}, {5, 0, true}, {0, -5, true}, {-40, 90, true},
+    };
+    for (const auto& Case : Cases) {
+        Closes = 0;
+        Create();
+        Form->FormActivate(Form.get());
+        EndGracePeriod();
+        MovePointer(Case.DX, Case.DY);
+        Form->Surface1MouseMove(Form->Surface1, 0, 1, 1);
+        EXPECT_EQ(Closes, Case.Moved ? 1 : 0) << Case.DX << "," << Case.DY << " over the surface";
+        Form.reset();
+
+        Closes = 0;
+        Create();
+        Form->FormActivate(Form.get());
+        MovePointer(Case.DX, Case.DY);
+        for (int I = 0; I < 100; ++I)
+            Form->FormMouseMove(Form.get(), 0, 5, 5);
+        EXPECT_EQ(Closes, Case.Moved ? 1 : 0) << Case.DX << "," << Case.DY << " over the window";
+        Form.reset();
+        MovePointer(-Case.DX, -Case.DY);
+    }
+}
+
+TEST_F(SaverWindowTest, GracePeriodCountsFromTheFirstFrameByTheClock) {
     Create();
+    Form->FormActivate(Form.get());
+    MovePointer(50, 50);
     uint16_t Key = 'A';
+    // A start that stalls (a busy shell, a slow disk) eats nothing of the grace period.
+    System.Clock += 5000;
+    Form->Surface1MouseMove(Form->Surface1, 0, 1, 1);
+    Form->FormKeyDown(Form.get(), Key, 0);
+    EXPECT_FALSE(Form->GracePeriodOver());
+    RenderFrame();
+    System.Clock += 1999;
     Form->Surface1MouseMove(Form->Surface1, 0, 1, 1);
     Form->FormKeyDown(Form.get(), Key, 0);
     EXPECT_EQ(Closes, 0);
     EXPECT_FALSE(Form->GracePeriodOver());
-    EndGracePeriod();
+    // Later frames do not start it again.
+    RenderFrame();
+    System.Clock += 1;
     EXPECT_TRUE(Form->GracePeriodOver());
     Form->Surface1MouseMove(Form->Surface1, 0, 1, 1);
     EXPECT_EQ(Closes, 1);
@@ -307,6 +458,21 @@ TEST_F(SaverWindowTest, SystemCommandsThatWouldEndTheSaverAreDropped) {
         EXPECT_EQ(Handled, Case.Dropped) << std::hex << Case.Command;
     }
     EXPECT_EQ(Closes, 0);
+}
+
+TEST_F(SaverWindowTest, PreviewLeavesPrintScreenAndTheClipboardAlone) {
+    RunMode = "Preview";
+    Create();
+    EXPECT_TRUE(System.HotKeys.empty());
+    Form.reset();
+    EXPECT_TRUE(System.HotKeys.empty());
+}
+
+TEST_F(SaverWindowTest, HotKeyHeldByAnotherProgramIsNotGivenBack) {
+    System.HotKeyFree = false;
+    Create();
+    Form.reset();
+    EXPECT_EQ(System.HotKeys, std::vector<int32_t>{PrintScreenHotKey}) << "asked, never released";
 }
 
 TEST_F(SaverWindowTest, PrintScreenHotKeyBelongsToTheWindowWhileItLives) {

@@ -18,6 +18,7 @@ struct TMemoryClipboard {
     std::vector<TClipboardFormat> Formats;
     uint32_t Sequence = 0;
     bool Open = false;
+    bool OwnerHung = false;
     std::map<std::string, uint32_t, TNameLess> Registered;
 };
 
@@ -32,6 +33,16 @@ void PutMemoryClipboardHandle(uint32_t Format) {
     std::lock_guard Guard(Store().Lock);
     Store().Formats.push_back({Format, {}});
     ++Store().Sequence;
+}
+
+void SetMemoryClipboardOwnerHung(bool Hung) {
+    std::lock_guard Guard(Store().Lock);
+    Store().OwnerHung = Hung;
+}
+
+bool TClipboard::OsOwnerResponds() {
+    std::lock_guard Guard(Store().Lock);
+    return !Store().OwnerHung;
 }
 
 // Open through another TClipboard, as another program would hold it, it will not open.

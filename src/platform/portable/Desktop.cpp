@@ -15,7 +15,15 @@ void* FindWindowByClass(const std::string&) {
     return nullptr;
 }
 
-void ShowWindow(void*, TShowCommand) {}
+bool WindowVisible(void*) {
+    return false;
+}
+
+void ShowWindowAsync(void*, TShowCommand) {}
+
+TPoint CursorPos() {
+    return TPoint{};
+}
 
 int32_t ScreenWidth() {
     return 1366;

@@ -9,6 +9,8 @@ namespace nivora {
 namespace {
 
 constexpr char OwnerWindowClass[] = "NivoraClipboardOwner";
+// Milliseconds an owner has to show that it still serves its messages.
+constexpr UINT OwnerAnswerTimeout = 200;
 
 // A handle that is not memory gives no size.
 std::optional<std::vector<uint8_t>> CopyGlobal(HGLOBAL Memory) {
@@ -205,6 +207,16 @@ bool TClipboard::OsSetData(uint32_t Format, const std::vector<uint8_t>& Data) {
         return false;
     }
     }
+}
+
+bool TClipboard::OsOwnerResponds() {
+    // Our own thread's windows answer directly, without a wait.
+    HWND Owner = GetClipboardOwner();
+    if (Owner == nullptr)
+        return true;
+    DWORD_PTR Result = 0;
+    return SendMessageTimeoutA(Owner, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                               OwnerAnswerTimeout, &Result) != 0;
 }
 
 uint32_t TClipboard::SequenceNumber() {

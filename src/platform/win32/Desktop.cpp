@@ -20,9 +20,20 @@ void* FindWindowByClass(const std::string& ClassName) {
     return ::FindWindowA(ClassName.c_str(), nullptr);
 }
 
-void ShowWindow(void* Window, TShowCommand Command) {
+bool WindowVisible(void* Window) {
+    return Window != nullptr && ::IsWindowVisible(static_cast<HWND>(Window)) != FALSE;
+}
+
+void ShowWindowAsync(void* Window, TShowCommand Command) {
     if (Window != nullptr)
-        ::ShowWindow(static_cast<HWND>(Window), Command == swHide ? SW_HIDE : SW_SHOWNORMAL);
+        ::ShowWindowAsync(static_cast<HWND>(Window), Command == swHide ? SW_HIDE : SW_SHOWNORMAL);
+}
+
+TPoint CursorPos() {
+    POINT P{};
+    if (!GetCursorPos(&P))
+        return TPoint{};
+    return TPoint{P.x, P.y};
 }
 
 int32_t ScreenWidth() {

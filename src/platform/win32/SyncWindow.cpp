@@ -1,3 +1,4 @@
+#include "platform/Exception.h"
 #include "platform/Synchronize.h"
 
 #include <windows.h>
@@ -30,10 +31,15 @@ void PrepareWakeMainThread() {
     Class.lpfnWndProc = SyncWindowProc;
     Class.hInstance = GetModuleHandleA(nullptr);
     Class.lpszClassName = SyncWindowClass;
-    RegisterClassA(&Class);
+    // Without this window no frame would ever be handed over, and nothing would say why.
+    if (RegisterClassA(&Class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw Exception("Error creating window class");
     // A message-only window: never shown, never enumerated, but served by the thread's loops.
-    SyncWindow = CreateWindowExA(0, SyncWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 Class.hInstance, nullptr);
+    const HWND Window = CreateWindowExA(0, SyncWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                        nullptr, Class.hInstance, nullptr);
+    if (Window == nullptr)
+        throw Exception("Error creating window");
+    SyncWindow = Window;
 }
 
 void WakeMainThread() {

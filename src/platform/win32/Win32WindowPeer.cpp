@@ -139,6 +139,8 @@ DWORD FormExStyleBits(const TForm& Form) {
     DWORD ExStyle = Form.BorderStyle() == bsDialog ? WS_EX_DLGMODALFRAME : 0;
     if (Form.FormStyle() == fsStayOnTop)
         ExStyle |= WS_EX_TOPMOST;
+    if (!Form.ShowInTaskbar())
+        ExStyle |= WS_EX_TOOLWINDOW;
     return ExStyle;
 }
 
@@ -363,6 +365,9 @@ void TWin32WindowPeer::ReflectForm(TForm& F) {
         SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
                      SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    const DWORD ExStyle = static_cast<DWORD>(GetWindowLongPtrA(FHandle, GWL_EXSTYLE));
+    if (((ExStyle & WS_EX_TOOLWINDOW) != 0) != !F.ShowInTaskbar())
+        SetWindowLongPtrA(FHandle, GWL_EXSTYLE, ExStyle ^ WS_EX_TOOLWINDOW);
     const bool Topmost = (GetWindowLongPtrA(FHandle, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     if (Topmost != (F.FormStyle() == fsStayOnTop))
         SetWindowPos(FHandle, Topmost ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,

@@ -122,6 +122,14 @@ protected:
         CloseClipboard();
     }
 
+    // What Print Screen leaves.
+    void CopyScreenshot() {
+        ASSERT_TRUE(OpenClipboard(Other));
+        EmptyClipboard();
+        EXPECT_NE(SetClipboardData(CF_BITMAP, MakeBitmap()), nullptr);
+        CloseClipboard();
+    }
+
     void CopyText(const char* Copied) {
         ASSERT_TRUE(OpenClipboard(Other));
         EmptyClipboard();
@@ -161,10 +169,10 @@ protected:
 
 } // namespace
 
-TEST_F(ClipboardGuardTest, TextBitmapAndOtherFormatsComeBack) {
+TEST_F(ClipboardGuardTest, TextBitmapAndOtherFormatsComeBackOverAScreenshot) {
     CopyEverything();
     Guard.Save();
-    CopyText("copied meanwhile");
+    CopyScreenshot();
     EXPECT_TRUE(Guard.Restore());
     ExpectEverything();
     EXPECT_EQ(IsClipboardFormatAvailable(CF_TEXT), TRUE); // the saved text, converted
@@ -182,11 +190,62 @@ TEST_F(ClipboardGuardTest, UnchangedClipboardIsNotRewritten) {
 TEST_F(ClipboardGuardTest, RestoresAgainAfterEachChange) {
     CopyEverything();
     Guard.Save();
-    for (const char* Meanwhile : {"first", "second"}) {
-        CopyText(Meanwhile);
-        EXPECT_TRUE(Guard.Restore()) << Meanwhile;
+    for (const char* Round : {"first", "second"}) {
+        CopyScreenshot();
+        EXPECT_TRUE(Guard.Restore()) << Round;
         ExpectEverything();
     }
+}
+
+TEST_F(ClipboardGuardTest, TextCopiedMeanwhileStays) {
+    CopyEverything();
+    Guard.Save();
+    CopyText("copied meanwhile");
+    EXPECT_FALSE(Guard.Restore());
+    ASSERT_TRUE(OpenClipboard(Other));
+    HANDLE Copied = GetClipboardData(CF_TEXT);
+    ASSERT_NE(Copied, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(Copied)), "copied meanwhile");
+    GlobalUnlock(Copied);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
+    CloseClipboard();
+}
+
+// A program that offers text it renders only when asked, and then stops serving its
+// messages: the guard must neither wait for the text nor clear the clipboard under it.
+TEST_F(ClipboardGuardTest, OwnerThatDoesNotAnswerIsNotWaitedFor) {
+    HANDLE Offered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE Resume = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    struct TContext {
+        HANDLE Offered, Resume;
+    } Context{Offered, Resume};
+    HANDLE Owner = CreateThread(
+        nullptr, 0,
+        [](LPVOID Param) -> DWORD {
+            auto* C = static_cast<TContext*>(Param);
+            HWND Window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                          nullptr, nullptr);
+            if (OpenClipboard(Window)) {
+                EmptyClipboard();
+                SetClipboardData(CF_TEXT, nullptr); // rendered on request
+                CloseClipboard();
+            }
+            SetEvent(C->Offered);
+            WaitForSingleObject(C->Resume, 30000); // hung: no messages served
+            DestroyWindow(Window);
+            return 0;
+        },
+        &Context, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(Offered, 10000), WAIT_OBJECT_0);
+    EXPECT_FALSE(Guard.Save());
+    EXPECT_FALSE(Guard.HasSaved());
+    // Had the guard waited on the owner, it would be back only after the owner's 30 s.
+    EXPECT_EQ(WaitForSingleObject(Owner, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    SetEvent(Resume);
+    WaitForSingleObject(Owner, INFINITE);
+    CloseHandle(Owner);
+    CloseHandle(Offered);
+    CloseHandle(Resume);
 }
 
 // Drawn by its owner on request: only the owner can show it, and asking would disturb it.
@@ -200,10 +259,10 @@ TEST_F(ClipboardGuardTest, OwnerDrawnFormatIsLeftOut) {
     Guard.Save();
     for (const TClipboardFormat& Saved : Guard.SavedFormats())
         EXPECT_NE(Saved.Format, static_cast<uint32_t>(CF_OWNERDISPLAY));
-    CopyText("copied meanwhile");
+    CopyScreenshot();
     EXPECT_TRUE(Guard.Restore());
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_OWNERDISPLAY));
-    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
     ASSERT_TRUE(OpenClipboard(Other));
     HANDLE Page = GetClipboardData(HtmlFormat);
     ASSERT_NE(Page, nullptr);

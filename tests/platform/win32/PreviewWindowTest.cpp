@@ -158,6 +158,46 @@ TEST(PreviewWindowTest, ThePreviewWindowFollowsTheHostsSize) {
     DestroyWindow(Host);
 }
 
+// The display settings may hide their window and then stop serving messages (closing, or
+// hung): the preview ends without waiting on them.
+TEST(PreviewWindowTest, AHostThatHidesAndStopsAnsweringIsNotWaitedFor) {
+    TBitmap Banner;
+    LoadBanner(Banner);
+    struct THostThread {
+        HWND Host = nullptr;
+        HANDLE Made = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HANDLE Resume = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        bool ResumedByTest = false;
+    } State;
+    HANDLE Thread = CreateThread(
+        nullptr, 0,
+        [](LPVOID Param) -> DWORD {
+            auto& S = *static_cast<THostThread*>(Param);
+            S.Host = MakeHost(true);
+            SetEvent(S.Made);
+            // Serves messages until the preview is in, then hides and stops answering.
+            for (int I = 0; I < 1000 && PreviewChild(S.Host) == nullptr; ++I) {
+                MSG Msg;
+                while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+                    DispatchMessageA(&Msg);
+                Sleep(10);
+            }
+            ShowWindow(S.Host, SW_HIDE);
+            S.ResumedByTest = WaitForSingleObject(S.Resume, 30000) == WAIT_OBJECT_0;
+            DestroyWindow(S.Host);
+            return 0;
+        },
+        &State, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(State.Made, 10000), WAIT_OBJECT_0);
+    RunPreview(State.Host, Banner);
+    SetEvent(State.Resume);
+    WaitForSingleObject(Thread, INFINITE);
+    EXPECT_TRUE(State.ResumedByTest) << "the preview ended only when the host answered again";
+    CloseHandle(Thread);
+    CloseHandle(State.Made);
+    CloseHandle(State.Resume);
+}
+
 TEST(PreviewWindowTest, AHostNeverShownOrNoWindowAtAllEndsThePreview) {
     TBitmap Banner;
     LoadBanner(Banner);

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The clipboard and Print Screen stay the user's: what another program copies or clears
+# while the saver or its preview runs stays; only a picture placed during the saver is
+# undone. A clipboard held open, or offered by a program that no longer answers, neither
+# stops the saver nor holds up its start or end.
+set -u
+SCR="$1"
+WINE_RUN="$2"
+CLIP_EXE="$3"
+HOST_EXE="$4"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
+
+HELPER=""
+cleanup_clipboard() {
+    [ -n "$HELPER" ] && kill "$HELPER" 2>/dev/null
+    cleanup
+}
+trap cleanup_clipboard EXIT
+
+clip() {
+    "$WINE_RUN" "$CLIP_EXE" "$@" 2>/dev/null | tr -d '\r'
+}
+
+expect_clipboard() { # expected what
+    local now
+    now=$(clip show)
+    [ "$now" = "$1" ] || fail "$2: the clipboard holds '$now', not '$1'"
+}
+
+settings
+
+# --- /S: what lands on the clipboard meanwhile ------------------------------------------
+during_saver() { # what-to-do expected
+    clip text "before the saver" >/dev/null
+    start_saver
+    sleep 0.5
+    clip "${@:1:$#-1}" >/dev/null
+    expect_running "after another program used the clipboard ($1)"
+    end_saver_by_key
+    expect_clipboard "${!#}" "/S, then $1"
+}
+during_saver text "copied meanwhile" "copied meanwhile"
+during_saver clear "(empty)"
+during_saver picture "before the saver"
+
+# --- /P: neither the clipboard nor Print Screen is taken --------------------------------
+clip text "before the preview" >/dev/null
+"$WINE_RUN" "$HOST_EXE" 4000 >"$WORK/host.txt" &
+HELPER=$!
+for _ in $(seq 100); do
+    [ -s "$WORK/host.txt" ] && break
+    sleep 0.1
+done
+handle=$(tr -d '\r\n' <"$WORK/host.txt")
+[[ "$handle" =~ ^[0-9]+$ ]] || fail "the host window told no handle ('$handle')"
+"$WINE_RUN" "$SCR" /p "$handle" &
+SAVER=$!
+sleep 1
+kill -0 "$SAVER" 2>/dev/null || fail "the preview ended early"
+[ "$(clip printscreen)" = free ] || fail "Print Screen is taken while the preview runs"
+clip text "copied during the preview" >/dev/null
+expect_end 80 "when its host window went"
+wait "$HELPER"
+HELPER=""
+expect_clipboard "copied during the preview" "/p"
+
+# --- /S with a clipboard that is busy or whose owner does not answer -------------------
+clip text "before the saver" >/dev/null
+"$WINE_RUN" "$CLIP_EXE" hold 4000 >"$WORK/hold.txt" 2>/dev/null &
+HELPER=$!
+for _ in $(seq 100); do
+    grep -q held "$WORK/hold.txt" 2>/dev/null && break
+    sleep 0.1
+done
+start_saver
+sleep 2.5
+expect_running "while another program held the clipboard at its start"
+end_saver_by_key
+wait "$HELPER"
+HELPER=""
+
+"$WINE_RUN" "$CLIP_EXE" hang 30000 >"$WORK/hang.txt" 2>/dev/null &
+HELPER=$!
+for _ in $(seq 100); do
+    grep -q offered "$WORK/hang.txt" 2>/dev/null && break
+    sleep 0.1
+done
+start_saver
+sleep 1
+expect_running "with a clipboard owner that does not answer"
+end_saver_by_key
+kill "$HELPER" 2>/dev/null
+HELPER=""
+
+echo "text copied and a clipboard cleared during /S stay, a picture is undone; /p leaves" \
+    "Print Screen free and keeps text copied meanwhile; a held clipboard and an owner that" \
+    "does not answer neither stop nor hold up the saver"

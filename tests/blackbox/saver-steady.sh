@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The saver stays up until the user comes back: with the pointer resting over the snow and a
+# taskbar that takes two seconds to answer, no start ends by itself. A one-in-four fault
+# shows in sixteen starts but once in a hundred. The taskbar is hidden while the saver runs
+# and shown again after it, without the saver waiting on it.
+set -u
+SCR="$1"
+WINE_RUN="$2"
+TASKBAR_EXE="$3"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
+
+TASKBAR=""
+cleanup_steady() {
+    [ -n "$TASKBAR" ] && kill "$TASKBAR" 2>/dev/null
+    cleanup
+}
+trap cleanup_steady EXIT
+
+taskbar_visible() {
+    xdotool search --onlyvisible --name '^Nivora test taskbar$' >/dev/null 2>&1
+}
+
+# Waits up to the tenths of a second given for the taskbar to be shown (1) or hidden (0).
+wait_taskbar() { # 1|0 tenths
+    local _
+    for _ in $(seq "$2"); do
+        if taskbar_visible; then [ "$1" = 1 ] && return 0; else [ "$1" = 0 ] && return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+settings
+"$WINE_RUN" "$TASKBAR_EXE" >"$WORK/taskbar.txt" &
+TASKBAR=$!
+for _ in $(seq 100); do
+    grep -q ready "$WORK/taskbar.txt" 2>/dev/null && break
+    sleep 0.1
+done
+wait_taskbar 1 50 || fail "the stand-in taskbar did not show"
+
+runs=16
+for run in $(seq "$runs"); do
+    start_saver
+    started=$(date +%s.%N)
+    if [ "$run" = 1 ]; then
+        wait_taskbar 0 50 || fail "the taskbar was not hidden while the saver ran"
+    fi
+    sleep 5
+    expect_running "within 5 s of its start (run $run of $runs, pointer over the snow)"
+    end_saver_by_key
+    if [ "$run" = 1 ]; then
+        wait_taskbar 1 50 || fail "the taskbar did not come back after the saver"
+    fi
+done
+kill -0 "$TASKBAR" 2>/dev/null || fail "the stand-in taskbar ended"
+
+echo "$runs starts with the pointer over the snow and a taskbar slow to answer: each still" \
+    "ran after 5 s and ended on a key; the taskbar was hidden and shown again"
