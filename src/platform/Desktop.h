@@ -20,7 +20,8 @@ int32_t ShowCursor(bool Show);
 // The top-level window of that class, or nullptr.
 void* FindWindowByClass(const std::string& ClassName);
 bool WindowVisible(void* Window);
-enum TShowCommand : uint8_t { swHide, swShowNormal };
+// swShowNoActivate shows it without taking the focus from the window that has it.
+enum TShowCommand : uint8_t { swHide, swShowNoActivate };
 // Asks the window's own thread to show or hide it and returns at once: the window may
 // belong to another program that is busy or hung.
 void ShowWindowAsync(void* Window, TShowCommand Command);

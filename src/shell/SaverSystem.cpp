@@ -37,7 +37,9 @@ bool TSaverSystem::HideTaskbar() {
 }
 
 void TSaverSystem::ShowTaskbar() {
-    ShowWindowAsync(FindWindowByClass(TaskbarClass), swShowNormal);
+    // Late, from a busy shell, an activating show would take the focus from whatever the
+    // user has in front by then.
+    ShowWindowAsync(FindWindowByClass(TaskbarClass), swShowNoActivate);
 }
 
 TPoint TSaverSystem::CursorPos() {

@@ -76,11 +76,11 @@ expect_end() { # tenths what
 }
 
 # Ends the saver with a key press; fails unless it is gone within a second with exit code 0.
-end_saver_by_key() {
+end_saver_by_key() { # [what the run was]
     # A real key press to the focused saver: Wine may ignore keys sent to a window directly.
     xdotool windowfocus "$WINDOW" 2>/dev/null
     xdotool key space
-    expect_end 10 "within a second of a key press"
+    expect_end 10 "within a second of a key press${1:+ ($1)}"
     [ "$CODE" -eq 0 ] || fail "exit code $CODE"
 }
 

@@ -48,7 +48,7 @@ for run in $(seq "$runs"); do
     fi
     sleep 5
     expect_running "within 5 s of its start (run $run of $runs, pointer over the snow)"
-    end_saver_by_key
+    end_saver_by_key "run $run of $runs"
     if [ "$run" = 1 ]; then
         wait_taskbar 1 50 || fail "the taskbar did not come back after the saver"
     fi

@@ -4,8 +4,8 @@
 #include "RegistryReset.h"
 #include "platform/Application.h"
 #include "platform/MemoryBuffer.h"
-#include "shell/Unit1.h"
 #include "platform/Registry.h"
+#include "shell/Unit1.h"
 #include "shell/ini_proc.h"
 #include "sprites/StormSprite.h"
 
@@ -196,12 +196,14 @@ TEST_F(SaverWindowTest, SettingsOfAnyTypeGiveAVisibleSaver) {
     } const Cases[] = {
         {"count as a number", [](TRegistry& R) { R.WriteInteger("snowCount", 5000); }, 700,
          SnowCountError},
-        {"count as bytes", [](TRegistry& R) { R.WriteBinaryData("snowCount", {1, 2}); }, 700,
-         SnowCountError},
+        {"count as bytes",
+         [](TRegistry& R) {
+             R.WriteBinaryData("snowCount", {1, 2});
+         },
+         700, SnowCountError},
         {"count to expand", [](TRegistry& R) { R.WriteExpandString("snowCount", "40"); }, 40,
          nullptr},
-        {"count empty", [](TRegistry& R) { R.WriteString("snowCount", ""); }, 700,
-         SnowCountError},
+        {"count empty", [](TRegistry& R) { R.WriteString("snowCount", ""); }, 700, SnowCountError},
         {"count of 10000 digits",
          [](TRegistry& R) { R.WriteString("snowCount", std::string(10000, '7')); }, 700,
          SnowCountError},
@@ -231,7 +233,8 @@ TEST_F(SaverWindowTest, SettingsOfAnyTypeGiveAVisibleSaver) {
         EXPECT_TRUE(Form->Surface1->Active()) << Case.Name;
         EXPECT_EQ(Form->StormSF1->Particles(), Case.Particles) << Case.Name;
         if (Case.Caption != nullptr)
-            EXPECT_TRUE(EndsWithCaption(Case.Caption)) << Case.Name << ": " << Form->title1->Caption();
+            EXPECT_TRUE(EndsWithCaption(Case.Caption))
+                << Case.Name << ": " << Form->title1->Caption();
         else
             EXPECT_EQ(Form->title1->Caption(), CreditLine) << Case.Name;
         EXPECT_EQ(Form->BitmapSpriteBack->Bitmap().Width(), Width) << Case.Name;

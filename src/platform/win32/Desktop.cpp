@@ -26,7 +26,7 @@ bool WindowVisible(void* Window) {
 
 void ShowWindowAsync(void* Window, TShowCommand Command) {
     if (Window != nullptr)
-        ::ShowWindowAsync(static_cast<HWND>(Window), Command == swHide ? SW_HIDE : SW_SHOWNORMAL);
+        ::ShowWindowAsync(static_cast<HWND>(Window), Command == swHide ? SW_HIDE : SW_SHOWNA);
 }
 
 TPoint CursorPos() {

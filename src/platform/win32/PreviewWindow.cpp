@@ -78,10 +78,9 @@ void RunPreview(void* HostHandle, const TBitmap& Picture) {
     GetClientRect(Host, &Client);
     // No notice to the host when ours ends: the host may no longer serve its messages, and a
     // notice is sent, waiting for its answer.
-    HWND Preview = CreateWindowExA(WS_EX_NOPARENTNOTIFY, PreviewClassName, "",
-                                   WS_CHILD | WS_VISIBLE, 0, 0,
-                                   Client.right, Client.bottom, Host, nullptr,
-                                   GetModuleHandleA(nullptr), const_cast<TBitmap*>(&Picture));
+    HWND Preview = CreateWindowExA(
+        WS_EX_NOPARENTNOTIFY, PreviewClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, Client.right,
+        Client.bottom, Host, nullptr, GetModuleHandleA(nullptr), const_cast<TBitmap*>(&Picture));
     if (Preview == nullptr)
         return;
     while (IsWindow(Preview) && IsWindow(Host) && IsWindowVisible(Host)) {

@@ -72,7 +72,8 @@ TEST_F(SaverPasswordTest, SaverEndsOnlyOnAVerifiedPassword) {
     struct TWin9x : TSaverSystem {
         uint32_t Version() override { return 0x80000004; }
         void ShowCursor(bool) override {}
-        void ShowTaskbar(bool) override {}
+        bool HideTaskbar() override { return false; }
+        void ShowTaskbar() override {}
     } System9x;
     TSaverSystem* const Previous = SetSaverSystem(&System9x);
     TRegistry Desktop;
