@@ -3,6 +3,7 @@
 #include "../../shell/RegistryReset.h"
 #include "platform/OpenPictureDialog.h"
 #include "platform/OpenURL.h"
+#include "platform/System.h"
 #include "platform/SystemColors.h"
 #include "shell/Unit2.h"
 #include "shell/WebAddresses.h"
@@ -173,6 +174,32 @@ TEST_F(SettingsDialogTest, StoredSettingsAreShown) {
         EXPECT_EQ(WindowText(H(F.txtCustomBackImg)), Case.ShownPath);
         EXPECT_EQ(F.txtCustomBackImg->Text(), Case.ShownPath);
     }
+}
+
+// A value of another type shows the dialog all the same, with the default for it, and the
+// error told once; saving then stores good values over it.
+TEST_F(SettingsDialogTest, SettingsOfAnotherTypeShowTheDefaultsAndTellOnce) {
+    std::vector<std::string> Errors;
+    const TMessageBoxHook Previous =
+        SetErrorBoxHook([&Errors](const std::string& Text) { Errors.push_back(Text); });
+    const DWORD Number = 5000;
+    const uint8_t Bytes[] = {1, 2, 3};
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, SettingsPath.c_str(), SnowCountIdent, REG_DWORD,
+                              &Number, sizeof Number),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, SettingsPath.c_str(), SceneIdent, REG_BINARY,
+                              Bytes, sizeof Bytes),
+              ERROR_SUCCESS);
+    TForm2& F = Open();
+    EXPECT_TRUE(IsWindowVisible(H(&F)));
+    EXPECT_EQ(WindowText(H(F.snowCount)), "700");
+    EXPECT_TRUE(WindowChecked(F.radioDefault));
+    EXPECT_EQ(Errors, std::vector<std::string>{"Invalid data type for 'snowCount'"});
+    SendMessageA(H(F.btnSave), BM_CLICK, 0, 0);
+    Application().ProcessMessages();
+    EXPECT_EQ(Stored(SnowCountIdent), "700");
+    EXPECT_EQ(Stored(SceneIdent), "default");
+    SetErrorBoxHook(Previous);
 }
 
 // What the user does before pressing "Save Settings", and what is stored then.
