@@ -93,6 +93,22 @@ TEST_F(FormWindowTest, WindowsAreMadeWhenTheFormShowsAndNestAsTheControls) {
     EXPECT_FALSE(IsWindow(BoxWindow));
 }
 
+// A screensaver's window is no task: neither in the taskbar nor in the task switcher.
+TEST_F(FormWindowTest, FormOutOfTheTaskbarIsAToolWindow) {
+    const auto ToolWindow = [this] {
+        return (GetWindowLongPtrA(static_cast<HWND>(Form.Handle()), GWL_EXSTYLE) &
+                WS_EX_TOOLWINDOW) != 0;
+    };
+    Form.Show();
+    EXPECT_FALSE(ToolWindow());
+    Form.Hide();
+    Form.SetShowInTaskbar(false);
+    EXPECT_TRUE(ToolWindow());
+    Form.DestroyHandle();
+    Form.Show();
+    EXPECT_TRUE(ToolWindow()) << "made again, as it was";
+}
+
 TEST_F(FormWindowTest, AlignedWindowsFollowAResize) {
     Form.Show();
     Form.SetBounds(0, 0, 400, 300);
