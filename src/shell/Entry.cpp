@@ -35,11 +35,11 @@ TRunModeChoice ChooseRunMode(const std::string& FirstArgument) {
 }
 
 void EnterConfigurationMode() {
-    RunMode = "Configuration";
+    RunMode = RunModeConfiguration;
 }
 
 void EnterFullScreenMode() {
-    RunMode = "Full_Screen";
+    RunMode = RunModeFullScreen;
 }
 
 namespace {
@@ -55,7 +55,7 @@ void RunChosenMode(TRunModeChoice Mode, const std::string& Second) {
     case rmPreview:
         // Before the window is made: its creation leaves Print Screen and the clipboard alone
         // in this mode.
-        RunMode = "Preview";
+        RunMode = RunModePreview;
         Application().Initialize();
         EnterPreviewMode(*Application().CreateForm<TForm1>(), Second);
         break;

@@ -1,13 +1,12 @@
 #include "shell/Unit1.h"
 
-#include "platform/ERegistryException.h"
 #include "platform/Exception.h"
 #include "platform/PreviewWindow.h"
 #include "platform/StrToInt.h"
 #include "shell/ClipboardGuard.h"
 #include "shell/Pictures.h"
+#include "shell/SaverSettings.h"
 #include "shell/SaverSystem.h"
-#include "shell/ini_proc.h"
 
 #include <cstdlib>
 
@@ -145,7 +144,7 @@ void TForm1::SetUpComponents() {
     StormSF1->SetLoading();
     StormSF1->SetSpriteSurface(Surface1);
     StormSF1->SetStormType(stSnow);
-    StormSF1->SetParticles(700);
+    StormSF1->SetParticles(DefaultSnowCount);
     StormSF1->SetStormWidth(200);
     StormSF1->SetStormHeight(150);
     StormSF1->SetColorIndexSnow(65503);
@@ -197,7 +196,7 @@ void TForm1::FormCreate(TObject*) {
 
     // The preview runs whenever the display settings are open: Print Screen and the
     // clipboard stay the user's.
-    if (RunMode != "Full_Screen")
+    if (RunMode != RunModeFullScreen)
         return;
     // Print Screen would copy the saver to the clipboard; as our hot key it cannot. Where
     // another program holds the key, the guard still undoes the picture it makes.
@@ -207,21 +206,17 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::FormShow(TObject*) {
-    if (RunMode == "Configuration")
+    if (RunMode == RunModeConfiguration)
         return;
     Surface1->SetAlign(alClient);
     StartStorm();
 }
 
 void TForm1::StartStorm() {
-    std::string Count;
-    try {
-        Count = ReadSetting("Settings", "snowCount");
-    } catch (const ERegistryException&) {
-        // Stored as another type: no number, so the error text and the design's count.
-    }
-    if (Count != "n/a") {
-        if (const auto Particles = ParseSnowCount(Count))
+    const TStoredValue Count = TSaverSettings::Read().SnowCount;
+    // A count stored as another type is no number either.
+    if (!Count.Missing()) {
+        if (const auto Particles = Count.Unreadable ? std::nullopt : ParseSnowCount(Count.Text))
             StormSF1->SetParticles(*Particles);
         else
             title1->SetCaption(title1->Caption() + SnowCountError);
@@ -236,14 +231,14 @@ void TForm1::StartStorm() {
 }
 
 void TForm1::FormActivate(TObject*) {
-    if (RunMode == "Full_Screen" && SaverSystem().HideTaskbar())
+    if (RunMode == RunModeFullScreen && SaverSystem().HideTaskbar())
         FTaskbarHidden = true;
     FMouseMoves = 0;
     FPointerRest = SaverSystem().CursorPos();
     Application().OnMessage = [this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); };
     FHookInstalled = true;
     SaverSystem().ShowCursor(false);
-    if (RunMode == "Configuration")
+    if (RunMode == RunModeConfiguration)
         return;
 
     const TRect Desktop = SaverSystem().DesktopRect();
@@ -253,15 +248,21 @@ void TForm1::FormActivate(TObject*) {
     Surface1->SetLeft(0);
     Surface1->SetTop(title1->Height());
 
+    const TSaverSettings Settings = TSaverSettings::Read();
+    if (Settings.Scene.Unreadable ||
+        (Settings.CustomScene() &&
+         (Settings.SceneImage.Unreadable || !LoadUserScene(Settings.SceneImage.Text))))
+        title1->SetCaption(BitmapLoadError);
+}
+
+bool TForm1::LoadUserScene(const std::string& Path) {
     try {
-        if (ReadSetting("Settings", "scene") != "custom")
-            return;
-        const std::string Path = ReadSetting("Settings", "sceneimg");
         TBitmap Scene;
         Scene.LoadFromFile(Path);
         BitmapSpriteBack->SetBitmap(&Scene);
+        return true;
     } catch (const std::exception&) {
-        title1->SetCaption(BitmapLoadError);
+        return false;
     }
 }
 
@@ -329,7 +330,7 @@ void TForm1::Surface1BeforeSpriteRender(TObject*, TCanvas* ACanvas, TDIBCanvas*)
     // A frame is on its way to the screen and the loop that serves input runs.
     if (!FGraceStarted)
         StartGracePeriod();
-    if (RunMode == "Configuration" || ACanvas == nullptr)
+    if (RunMode == RunModeConfiguration || ACanvas == nullptr)
         return;
     ACanvas->StretchDraw(ACanvas->ClipRect(), BitmapSpriteBack->Bitmap());
 }
@@ -380,7 +381,7 @@ void TForm1::VerifyPasswordAndClose() {
     FCloseInProgress = true;
     System.SetScreenSaverRunning(true);
     try {
-        if (RunMode == "Configuration" || RunMode == "Preview") {
+        if (RunMode == RunModeConfiguration || RunMode == RunModePreview) {
             CloseSaver();
         } else if (System.PasswordInUse() != true) {
             // Also when the desktop's settings cannot be read: with no password to check,
@@ -441,7 +442,7 @@ bool TForm1::WindowMessage(TMessage& Message) {
 }
 
 void EnterPreviewMode(TForm1& Form, const std::string& HostArgument) {
-    RunMode = "Preview";
+    RunMode = RunModePreview;
     PaintPreview(Form, HostArgument);
 }
 

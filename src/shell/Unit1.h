@@ -19,8 +19,12 @@ namespace nivora {
 
 class TClipboardGuard;
 
-// Set once by the entry: "Preview", "Configuration", "Full_Screen", or empty while the
-// password is changed.
+// The run modes' names, as RunMode holds them.
+inline constexpr char RunModePreview[] = "Preview";
+inline constexpr char RunModeConfiguration[] = "Configuration";
+inline constexpr char RunModeFullScreen[] = "Full_Screen";
+// Set once by the entry to one of the names above, or left empty while the password is
+// changed.
 extern std::string RunMode;
 // Set when the saver window is made: "Windows NT", "Windows 95/98" or "Win32s".
 extern std::string WindowsVersion;
@@ -98,6 +102,8 @@ private:
     // request is still being answered or the window already closes.
     void InputRequestsClose();
     void CloseSaver();
+    // The scene held so far stays when the file is no picture we can show.
+    bool LoadUserScene(const std::string& Path);
     // Away from where the pointer rested at activation or at the last refused password.
     bool PointerMoved() const;
 

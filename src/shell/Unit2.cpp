@@ -1,11 +1,10 @@
 #include "shell/Unit2.h"
 
-#include "platform/ERegistryException.h"
 #include "platform/OpenURL.h"
 #include "platform/System.h"
 #include "shell/Pictures.h"
+#include "shell/SaverSettings.h"
 #include "shell/WebAddresses.h"
-#include "shell/ini_proc.h"
 
 namespace nivora {
 
@@ -149,27 +148,18 @@ void TForm2::SetUpComponents() {
 void TForm2::FormShow(TObject*) {
     // A value stored as another type reads as missing, so the dialog shows and saving
     // repairs it; the first such error is told once, after the reads.
-    std::string Problem;
-    const auto Read = [&Problem](const char* Ident) {
-        try {
-            return ReadSetting("Settings", Ident);
-        } catch (const ERegistryException& E) {
-            if (Problem.empty())
-                Problem = E.what();
-            return std::string(SettingMissing);
-        }
-    };
-    const std::string Count = Read("snowCount");
-    snowCount->SetText(Count == "n/a" ? std::string("700") : Count);
+    const TSaverSettings Settings = TSaverSettings::Read();
+    snowCount->SetText(Settings.SnowCount.Unreadable || Settings.SnowCount.Missing()
+                           ? std::to_string(DefaultSnowCount)
+                           : Settings.SnowCount.Text);
     radioDefault->SetChecked(true);
-    if (Read("scene") == "custom")
+    if (Settings.CustomScene())
         radioCustom->SetChecked(true);
     // Longer than "n/a", the text of a value that is not there.
-    const std::string Path = Read("sceneimg");
-    if (Path.size() > 4)
-        txtCustomBackImg->SetText(Path);
-    if (!Problem.empty())
-        ShowErrorBox(Problem);
+    if (!Settings.SceneImage.Unreadable && Settings.SceneImage.Text.size() > 4)
+        txtCustomBackImg->SetText(Settings.SceneImage.Text);
+    if (!Settings.Error.empty())
+        ShowErrorBox(Settings.Error);
 }
 
 void TForm2::FormCloseQuery(TObject*, bool& CanClose) {
@@ -177,13 +167,7 @@ void TForm2::FormCloseQuery(TObject*, bool& CanClose) {
 }
 
 void TForm2::btnSaveClick(TObject*) {
-    WriteSetting("Settings", "snowCount", snowCount->Text());
-    if (radioDefault->Checked()) {
-        WriteSetting("Settings", "scene", "default");
-    } else {
-        WriteSetting("Settings", "scene", "custom");
-        WriteSetting("Settings", "sceneimg", txtCustomBackImg->Text());
-    }
+    TSaverSettings::Write(snowCount->Text(), !radioDefault->Checked(), txtCustomBackImg->Text());
     Close();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "shell/SaverSettings.h"
 #include "shell/ini_proc.h"
 
 #include <gtest/gtest.h>
@@ -116,4 +117,39 @@ TEST_F(SettingsStoreTest, ValueOfAnotherTypeFailsTheRead) {
         }
         EXPECT_EQ(SettingValue, "before");
     }
+}
+
+TEST_F(SettingsStoreTest, SaverSettingsRecordKeepsTheStoredWords) {
+    TSaverSettings::Write("5000", true, "C:\\winter.bmp");
+    TSaverSettings Read = TSaverSettings::Read();
+    EXPECT_EQ(Read.SnowCount.Text, "5000");
+    EXPECT_EQ(Read.Scene.Text, "custom");
+    EXPECT_TRUE(Read.CustomScene());
+    EXPECT_EQ(Read.SceneImage.Text, "C:\\winter.bmp");
+    EXPECT_TRUE(Read.Error.empty());
+
+    // The built-in scene chosen: the path stays for a later custom choice.
+    TSaverSettings::Write("", false, "C:\\other.bmp");
+    Read = TSaverSettings::Read();
+    EXPECT_EQ(Read.SnowCount.Text, "");
+    EXPECT_FALSE(Read.SnowCount.Missing());
+    EXPECT_EQ(Read.Scene.Text, "default");
+    EXPECT_FALSE(Read.CustomScene());
+    EXPECT_EQ(Read.SceneImage.Text, "C:\\winter.bmp");
+}
+
+TEST_F(SettingsStoreTest, SaverSettingsOfAnotherTypeAreUnreadableAndTheFirstErrorKept) {
+    {
+        TRegistry Registry;
+        ASSERT_TRUE(Registry.OpenKey(SettingsPath(), true));
+        Registry.WriteInteger(SceneIdent, 1);
+        Registry.WriteBinaryData(SceneImageIdent, {1});
+    }
+    const TSaverSettings Read = TSaverSettings::Read();
+    EXPECT_TRUE(Read.SnowCount.Missing());
+    EXPECT_TRUE(Read.Scene.Unreadable);
+    EXPECT_FALSE(Read.Scene.Missing());
+    EXPECT_FALSE(Read.CustomScene());
+    EXPECT_TRUE(Read.SceneImage.Unreadable);
+    EXPECT_EQ(Read.Error, "Invalid data type for 'scene'");
 }
