@@ -12,8 +12,14 @@
 
 namespace nivora {
 
-// A message as the application takes it from the main thread's queue.
-struct TMsg {
+// What portable code may ask of a message taken from the queue; the OS half sorts them.
+enum TMessageKind : uint8_t { mkOther, mkKeyDown, mkSystemCommand, mkHotKey };
+// Of a system command: the system asks to start a screensaver or to change the monitor's
+// power state; any other command, variants with extra bits included, is scOther.
+enum TSystemCommand : uint8_t { scOther, scScreenSave, scMonitorPower };
+
+// The message as the OS gave it: only the platform's OS half reads it.
+struct TNativeMsg {
     void* hwnd = nullptr;
     uint32_t message = 0;
     uint64_t wParam = 0;
@@ -22,8 +28,15 @@ struct TMsg {
     TPoint pt;
 };
 
-// Handled drops the message before it reaches its window. Changes to Msg are what the window
-// then receives.
+// A message as the application takes it from the main thread's queue.
+struct TMsg {
+    TMessageKind Kind = mkOther;
+    TSystemCommand Command = scOther; // of mkSystemCommand
+    TNativeMsg Native;
+};
+
+// Handled drops the message before it reaches its window. Changes to Msg.Native are what the
+// window then receives.
 using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 

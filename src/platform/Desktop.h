@@ -39,9 +39,11 @@ TRect DesktopRect();
 // Tells the system whether a screensaver is running, so it holds back its own hot keys.
 void SetScreenSaverRunning(bool Running);
 
-// A system-wide hot key delivered to Window as WM_HOTKEY (786) with Id; false when another
-// program holds the key.
-bool RegisterHotKey(void* Window, int32_t Id, uint32_t Modifiers, uint32_t VirtualKey);
+// Keys a program can hold system-wide, without modifiers.
+enum THotKey : uint8_t { hkPrintScreen };
+// A system-wide hot key delivered to Window's form as its OnHotKey with Id; false when
+// another program holds the key.
+bool RegisterHotKey(void* Window, int32_t Id, THotKey Key);
 void UnregisterHotKey(void* Window, int32_t Id);
 
 // The system directory, where the system's own libraries live.

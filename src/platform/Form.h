@@ -31,6 +31,8 @@ constexpr TModalResult mrNo = 7;
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+// A system-wide hot key of the form's window was pressed; Id is the one it was registered with.
+using THotKeyEvent = std::function<void(TObject* Sender, int32_t Id)>;
 
 // A top-level window holding controls. It starts hidden; its window is made when it is first
 // shown (or its Handle is asked for), with the windows of all its controls.
@@ -99,6 +101,7 @@ public:
     TNotifyEvent OnDestroy;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    THotKeyEvent OnHotKey;
 
 protected:
     TWindowKind WindowKind() const override { return wkForm; }

@@ -58,8 +58,8 @@ TRect TSaverSystem::DesktopRect() {
     return nivora::DesktopRect();
 }
 
-bool TSaverSystem::RegisterHotKey(void* Window, int32_t Id, uint32_t VirtualKey) {
-    return nivora::RegisterHotKey(Window, Id, 0, VirtualKey);
+bool TSaverSystem::RegisterHotKey(void* Window, int32_t Id, THotKey Key) {
+    return nivora::RegisterHotKey(Window, Id, Key);
 }
 
 void TSaverSystem::UnregisterHotKey(void* Window, int32_t Id) {

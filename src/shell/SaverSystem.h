@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Desktop.h"
 #include "platform/Rect.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ public:
     virtual void SetScreenSaverRunning(bool Running);
     // The rectangle around every monitor.
     virtual TRect DesktopRect();
-    virtual bool RegisterHotKey(void* Window, int32_t Id, uint32_t VirtualKey);
+    virtual bool RegisterHotKey(void* Window, int32_t Id, THotKey Key);
     virtual void UnregisterHotKey(void* Window, int32_t Id);
     virtual std::string SystemDirectory();
 

@@ -18,12 +18,6 @@ uint32_t VersionNumber = 0;
 
 namespace {
 
-constexpr uint32_t WM_KEYDOWN = 0x0100;
-constexpr uint32_t WM_SYSCOMMAND = 0x0112;
-constexpr uint32_t WM_HOTKEY = 0x0312;
-constexpr uint64_t SC_SCREENSAVE = 0xF140;
-constexpr uint64_t SC_MONITORPOWER = 0xF170;
-constexpr uint32_t VK_SNAPSHOT = 0x2C;
 constexpr int32_t MaxSnowCount = 99999;
 constexpr uint32_t GracePeriod = 2000;
 // The system reports moves when a window appears under a resting pointer, and a desk
@@ -89,6 +83,7 @@ void TForm1::SetUpComponents() {
     OnMouseWheelUp = [this](TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled) {
         FormMouseWheelUp(Sender, Shift, MousePos, Handled);
     };
+    OnHotKey = [this](TObject*, int32_t Id) { WMHotKey(Id); };
 
     Image1 = new TImage(this);
     Image1->SetName("Image1");
@@ -200,7 +195,7 @@ void TForm1::FormCreate(TObject*) {
         return;
     // Print Screen would copy the saver to the clipboard; as our hot key it cannot. Where
     // another program holds the key, the guard still undoes the picture it makes.
-    FHotKeyRegistered = SaverSystem().RegisterHotKey(Handle(), PrintScreenHotKey, VK_SNAPSHOT);
+    FHotKeyRegistered = SaverSystem().RegisterHotKey(Handle(), PrintScreenHotKey, hkPrintScreen);
     FClipboardGuard = std::make_unique<TClipboardGuard>();
     FClipboardGuard->Save();
 }
@@ -417,28 +412,20 @@ void TForm1::VerifyPasswordAndClose() {
 }
 
 void TForm1::AppMessage(TMsg& Msg, bool& Handled) {
-    if (Msg.message == WM_KEYDOWN) {
+    if (Msg.Kind == mkKeyDown) {
         InputRequestsClose();
-    } else if (Msg.message == WM_SYSCOMMAND &&
-               (Msg.wParam == SC_SCREENSAVE || Msg.wParam == SC_MONITORPOWER)) {
+    } else if (Msg.Kind == mkSystemCommand &&
+               (Msg.Command == scScreenSave || Msg.Command == scMonitorPower)) {
         Handled = true;
     }
 }
 
-void TForm1::WMHotKey(TMessage& Message) {
-    if (Message.WParam != static_cast<uint64_t>(PrintScreenHotKey))
+void TForm1::WMHotKey(int32_t HotKeyId) {
+    if (HotKeyId != PrintScreenHotKey)
         return;
     if (FClipboardGuard)
         FClipboardGuard->Restore();
     InputRequestsClose();
-}
-
-bool TForm1::WindowMessage(TMessage& Message) {
-    if (Message.Msg == WM_HOTKEY) {
-        WMHotKey(Message);
-        return true;
-    }
-    return TForm::WindowMessage(Message);
 }
 
 void EnterPreviewMode(TForm1& Form, const std::string& HostArgument) {

@@ -84,16 +84,13 @@ public:
     // to start a screensaver or power the monitor down are dropped.
     void AppMessage(TMsg& Msg, bool& Handled);
     // Print Screen: the clipboard as it was, then a close request.
-    void WMHotKey(TMessage& Message);
+    void WMHotKey(int32_t HotKeyId);
 
     int32_t MouseMoves() const { return FMouseMoves; }
     // Two seconds from the first frame on.
     void StartGracePeriod();
     bool GracePeriodOver() const;
     bool CloseRequestInProgress() const { return FCloseInProgress; }
-
-protected:
-    bool WindowMessage(TMessage& Message) override;
 
 private:
     // The window's stored description: components in order, their values, then Loaded.

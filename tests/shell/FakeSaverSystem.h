@@ -45,7 +45,7 @@ public:
     void SetScreenSaverRunning(bool Running) override { RunningFlags.push_back(Running); }
     TRect DesktopRect() override { return Desktop; }
     bool HotKeyFree = true;
-    bool RegisterHotKey(void*, int32_t Id, uint32_t) override {
+    bool RegisterHotKey(void*, int32_t Id, THotKey) override {
         HotKeys.push_back(Id);
         return HotKeyFree;
     }

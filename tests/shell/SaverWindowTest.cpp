@@ -342,7 +342,7 @@ TEST_F(SaverWindowTest, EveryOtherInputClosesAtOnceOnNt) {
         [](TForm1& F) { F.Surface1SpriteClick(F.Surface1, nullptr); },
         [](TForm1& F) {
             TMsg Msg;
-            Msg.message = 0x0100; // WM_KEYDOWN
+            Msg.Kind = mkKeyDown;
             bool Handled = false;
             F.AppMessage(Msg, Handled);
             EXPECT_FALSE(Handled) << "the key still reaches its window";
@@ -419,7 +419,7 @@ TEST_F(SaverWindowTest, InputWhileThePasswordDialogIsOpenMakesNoSecondRequest) {
     Create();
     System.WhileDialogOpen = [this] {
         TMsg Msg;
-        Msg.message = 0x0100;
+        Msg.Kind = mkKeyDown;
         bool Handled = false;
         Form->AppMessage(Msg, Handled);
         Form->FormMouseDown(Form.get(), mbLeft, 0, 0, 0);
@@ -448,17 +448,23 @@ TEST_F(SaverWindowTest, SettingsAndPreviewModesCloseWithoutAPassword) {
 TEST_F(SaverWindowTest, SystemCommandsThatWouldEndTheSaverAreDropped) {
     Create();
     struct {
-        uint64_t Command;
+        TMessageKind Kind;
+        TSystemCommand Command;
         bool Dropped;
     } const Cases[] = {
-        {0xF140, true}, {0xF170, true}, {0xF141, false}, {0xF173, false}, {0xF060, false}};
+        {mkSystemCommand, scScreenSave, true},
+        {mkSystemCommand, scMonitorPower, true},
+        {mkSystemCommand, scOther, false}, // closing, moving, or a variant of the two
+        {mkHotKey, scOther, false},
+        {mkOther, scOther, false},
+    };
     for (const auto& Case : Cases) {
         TMsg Msg;
-        Msg.message = 0x0112; // WM_SYSCOMMAND
-        Msg.wParam = Case.Command;
+        Msg.Kind = Case.Kind;
+        Msg.Command = Case.Command;
         bool Handled = false;
         Form->AppMessage(Msg, Handled);
-        EXPECT_EQ(Handled, Case.Dropped) << std::hex << Case.Command;
+        EXPECT_EQ(Handled, Case.Dropped) << int(Case.Kind) << " " << int(Case.Command);
     }
     EXPECT_EQ(Closes, 0);
 }
@@ -481,11 +487,9 @@ TEST_F(SaverWindowTest, HotKeyHeldByAnotherProgramIsNotGivenBack) {
 TEST_F(SaverWindowTest, PrintScreenHotKeyBelongsToTheWindowWhileItLives) {
     Create();
     EXPECT_EQ(System.HotKeys, std::vector<int32_t>{PrintScreenHotKey});
-    TMessage Other{0x0312, 7, 0, 0};
-    Form->WMHotKey(Other);
+    Form->WMHotKey(7);
     EXPECT_EQ(Closes, 0);
-    TMessage PrintScreen{0x0312, PrintScreenHotKey, 0, 0};
-    Form->WMHotKey(PrintScreen);
+    Form->WMHotKey(PrintScreenHotKey);
     EXPECT_EQ(Closes, 1);
 }
 

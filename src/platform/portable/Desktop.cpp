@@ -43,7 +43,7 @@ TRect DesktopRect() {
 
 void SetScreenSaverRunning(bool) {}
 
-bool RegisterHotKey(void*, int32_t, uint32_t, uint32_t) {
+bool RegisterHotKey(void*, int32_t, THotKey) {
     return false;
 }
 

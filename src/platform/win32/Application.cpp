@@ -8,6 +8,37 @@
 
 namespace nivora {
 
+namespace {
+
+TMessageKind Kind(UINT Message) {
+    switch (Message) {
+    case WM_KEYDOWN:
+        return mkKeyDown;
+    case WM_SYSCOMMAND:
+        return mkSystemCommand;
+    case WM_HOTKEY:
+        return mkHotKey;
+    default:
+        return mkOther;
+    }
+}
+
+// Exactly: a command with extra low bits set is another one.
+TSystemCommand Command(const MSG& Msg) {
+    if (Msg.message != WM_SYSCOMMAND)
+        return scOther;
+    switch (Msg.wParam) {
+    case SC_SCREENSAVE:
+        return scScreenSave;
+    case SC_MONITORPOWER:
+        return scMonitorPower;
+    default:
+        return scOther;
+    }
+}
+
+} // namespace
+
 bool TApplication::ProcessMessage() {
     MSG Msg;
     if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
@@ -16,18 +47,15 @@ bool TApplication::ProcessMessage() {
         FTerminated = true;
         return true;
     }
-    TMsg M{Msg.hwnd,
-           Msg.message,
-           Msg.wParam,
-           Msg.lParam,
-           static_cast<uint32_t>(Msg.time),
-           TPoint{Msg.pt.x, Msg.pt.y}};
+    TMsg M{Kind(Msg.message), Command(Msg),
+           TNativeMsg{Msg.hwnd, Msg.message, Msg.wParam, Msg.lParam,
+                      static_cast<uint32_t>(Msg.time), TPoint{Msg.pt.x, Msg.pt.y}}};
     if (RunMessageHook(M))
         return true;
-    Msg.hwnd = static_cast<HWND>(M.hwnd);
-    Msg.message = M.message;
-    Msg.wParam = static_cast<WPARAM>(M.wParam);
-    Msg.lParam = static_cast<LPARAM>(M.lParam);
+    Msg.hwnd = static_cast<HWND>(M.Native.hwnd);
+    Msg.message = M.Native.message;
+    Msg.wParam = static_cast<WPARAM>(M.Native.wParam);
+    Msg.lParam = static_cast<LPARAM>(M.Native.lParam);
     // After the hook, which sees every message: Tab and the other dialog keys between the
     // system's controls of a form.
     if (HandleDialogKeys(Msg))

@@ -63,8 +63,14 @@ void SetScreenSaverRunning(bool Running) {
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, Running ? 1 : 0, &Previous, 0);
 }
 
-bool RegisterHotKey(void* Window, int32_t Id, uint32_t Modifiers, uint32_t VirtualKey) {
-    return ::RegisterHotKey(static_cast<HWND>(Window), Id, Modifiers, VirtualKey) != FALSE;
+bool RegisterHotKey(void* Window, int32_t Id, THotKey Key) {
+    UINT VirtualKey = 0;
+    switch (Key) {
+    case hkPrintScreen:
+        VirtualKey = VK_SNAPSHOT;
+        break;
+    }
+    return ::RegisterHotKey(static_cast<HWND>(Window), Id, 0, VirtualKey) != FALSE;
 }
 
 void UnregisterHotKey(void* Window, int32_t Id) {

@@ -609,6 +609,12 @@ LRESULT TWin32WindowPeer::Dispatch(HWND Window, UINT Msg, WPARAM WParam, LPARAM 
             return 0;
         }
         break;
+    case WM_HOTKEY:
+        if (FKind == wkForm && Form().OnHotKey) {
+            Form().OnHotKey(&FControl, static_cast<int32_t>(WParam));
+            return 0;
+        }
+        break;
     case WM_HSCROLL:
     case WM_VSCROLL:
         // The system's scroll bar tells its parent; the bar's control decides.

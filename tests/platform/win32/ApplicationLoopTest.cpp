@@ -51,23 +51,57 @@ TEST_F(ApplicationLoopTest, HookSeesPostedMessagesAndMayDropThem) {
     Form.Show();
     std::vector<TMsg> Seen;
     Application().OnMessage = [&](TMsg& Msg, bool& Handled) {
-        if (Msg.message != WM_PROBE)
+        if (Msg.Native.message != WM_PROBE)
             return;
         Seen.push_back(Msg);
-        Handled = Msg.wParam == 1;
+        Handled = Msg.Native.wParam == 1;
     };
     PostMessageA(Window(), WM_PROBE, 1, -5);
     PostMessageA(Window(), WM_PROBE, 2, 0);
     ASSERT_TRUE(PumpUntil([&] { return Seen.size() == 2 && !Form.Received.empty(); }));
-    EXPECT_EQ(Seen[0].hwnd, Form.Handle());
-    EXPECT_EQ(Seen[0].lParam, -5);
+    EXPECT_EQ(Seen[0].Native.hwnd, Form.Handle());
+    EXPECT_EQ(Seen[0].Native.lParam, -5);
+    EXPECT_EQ(Seen[0].Kind, mkOther);
     EXPECT_EQ(Form.Received, (std::vector<uint64_t>{2}));
+}
+
+// The kinds portable code sees; a system command counts only as given exactly.
+TEST_F(ApplicationLoopTest, HookSeesKeysHotKeysAndTheSystemsCommandsSorted) {
+    Form.Show();
+    struct {
+        UINT Message;
+        WPARAM WParam;
+        TMessageKind Kind;
+        TSystemCommand Command;
+    } const Cases[] = {
+        {WM_KEYDOWN, 'A', mkKeyDown, scOther},
+        {WM_HOTKEY, 101, mkHotKey, scOther},
+        {WM_SYSCOMMAND, SC_SCREENSAVE, mkSystemCommand, scScreenSave},
+        {WM_SYSCOMMAND, SC_MONITORPOWER, mkSystemCommand, scMonitorPower},
+        {WM_SYSCOMMAND, SC_SCREENSAVE + 1, mkSystemCommand, scOther},
+        {WM_SYSCOMMAND, SC_MONITORPOWER + 3, mkSystemCommand, scOther},
+        {WM_SYSCOMMAND, SC_CLOSE, mkSystemCommand, scOther},
+        {WM_PROBE, 0, mkOther, scOther},
+    };
+    for (const auto& Case : Cases) {
+        std::vector<TMsg> Seen;
+        // Dropped: none of them is meant to act on the form.
+        Application().OnMessage = [&](TMsg& Msg, bool& Handled) {
+            Handled = Msg.Native.message == Case.Message;
+            if (Handled)
+                Seen.push_back(Msg);
+        };
+        PostMessageA(Window(), Case.Message, Case.WParam, 0);
+        ASSERT_TRUE(PumpUntil([&] { return !Seen.empty(); })) << Case.Message;
+        EXPECT_EQ(Seen[0].Kind, Case.Kind) << std::hex << Case.Message << " " << Case.WParam;
+        EXPECT_EQ(Seen[0].Command, Case.Command) << std::hex << Case.Message << " " << Case.WParam;
+    }
 }
 
 TEST_F(ApplicationLoopTest, FreeProcessMessagesGoesThroughTheHook) {
     Form.Show();
     int Seen = 0;
-    Application().OnMessage = [&](TMsg& Msg, bool&) { Seen += Msg.message == WM_PROBE; };
+    Application().OnMessage = [&](TMsg& Msg, bool&) { Seen += Msg.Native.message == WM_PROBE; };
     PostMessageA(Window(), WM_PROBE, 3, 0);
     ProcessMessages();
     EXPECT_EQ(Seen, 1);
@@ -87,7 +121,7 @@ TEST_F(ApplicationLoopTest, ExceptionInAHandlerIsShownAndTheLoopGoesOn) {
     SendMessageA(static_cast<HWND>(Child.Handle()), WM_LBUTTONDOWN, 0, 0);
     EXPECT_EQ(Errors.Texts, (std::vector<std::string>{"Surface lost"}));
     Application().OnMessage = [](TMsg& Msg, bool&) {
-        if (Msg.message == WM_PROBE)
+        if (Msg.Native.message == WM_PROBE)
             throw std::runtime_error("Hook failed");
     };
     PostMessageA(Window(), WM_PROBE, 9, 0);

@@ -142,8 +142,8 @@ TEST_F(ControlsWindowTest, TypedTextIsReadBackAndTheMaskRefusesLetters) {
     Form.Show();
     std::vector<std::string> Seen;
     Application().OnMessage = [&](TMsg& Msg, bool&) {
-        if (Msg.message == WM_CHAR)
-            Seen.push_back(std::string(1, static_cast<char>(Msg.wParam)));
+        if (Msg.Native.message == WM_CHAR)
+            Seen.push_back(std::string(1, static_cast<char>(Msg.Native.wParam)));
     };
     int PathChanges = 0;
     Path.OnChange = [&](TObject*) { ++PathChanges; };
@@ -272,7 +272,7 @@ TEST_F(ControlsWindowTest, TabMovesBetweenTheControlsAndAcceleratorsClick) {
     Form.Show();
     int Tabs = 0;
     Application().OnMessage = [&](TMsg& Msg, bool&) {
-        Tabs += Msg.message == WM_KEYDOWN && Msg.wParam == VK_TAB;
+        Tabs += Msg.Native.message == WM_KEYDOWN && Msg.Native.wParam == VK_TAB;
     };
     Count.SetFocus();
     const auto PressTab = [&] {

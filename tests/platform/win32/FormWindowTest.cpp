@@ -109,6 +109,15 @@ TEST_F(FormWindowTest, FormOutOfTheTaskbarIsAToolWindow) {
     EXPECT_TRUE(ToolWindow()) << "made again, as it was";
 }
 
+TEST_F(FormWindowTest, HotKeysReachTheFormWithTheirIdentifier) {
+    std::vector<int32_t> Ids;
+    Form.OnHotKey = [&Ids](TObject*, int32_t Id) { Ids.push_back(Id); };
+    Form.Show();
+    SendMessageA(static_cast<HWND>(Form.Handle()), WM_HOTKEY, 101, MAKELPARAM(0, VK_SNAPSHOT));
+    SendMessageA(static_cast<HWND>(Form.Handle()), WM_HOTKEY, 7, 0);
+    EXPECT_EQ(Ids, (std::vector<int32_t>{101, 7}));
+}
+
 TEST_F(FormWindowTest, AlignedWindowsFollowAResize) {
     Form.Show();
     Form.SetBounds(0, 0, 400, 300);
