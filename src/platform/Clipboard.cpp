@@ -1,20 +1,15 @@
 #include "platform/Clipboard.h"
+#include "platform/ScopeExit.h"
 
 namespace nivora {
 
 namespace {
 
-// Opens the clipboard for one operation unless the caller holds it open already.
-class TOpenForCall {
-public:
-    explicit TOpenForCall(TClipboard& Clipboard) : FClipboard(Clipboard) { FClipboard.Open(); }
-    ~TOpenForCall() { FClipboard.Close(); }
-    TOpenForCall(const TOpenForCall&) = delete;
-    TOpenForCall& operator=(const TOpenForCall&) = delete;
-
-private:
-    TClipboard& FClipboard;
-};
+// Opens the clipboard for one operation; nested, so a caller that holds it open keeps it.
+auto OpenForCall(TClipboard& Clipboard) {
+    Clipboard.Open();
+    return TScopeExit([&Clipboard] { Clipboard.Close(); });
+}
 
 } // namespace
 
@@ -39,7 +34,7 @@ void TClipboard::Close() {
 }
 
 std::vector<uint32_t> TClipboard::Formats() {
-    TOpenForCall Opened(*this);
+    const auto Opened = OpenForCall(*this);
     return OsFormats();
 }
 
@@ -50,19 +45,19 @@ bool TClipboard::HasFormat(uint32_t Format) {
 std::optional<std::vector<uint8_t>> TClipboard::GetData(uint32_t Format) {
     if (!FormatCanBeCopied(Format))
         return std::nullopt;
-    TOpenForCall Opened(*this);
+    const auto Opened = OpenForCall(*this);
     return OsGetData(Format);
 }
 
 void TClipboard::Clear() {
-    TOpenForCall Opened(*this);
+    const auto Opened = OpenForCall(*this);
     OsClear();
 }
 
 bool TClipboard::SetData(uint32_t Format, const std::vector<uint8_t>& Data) {
     if (!FormatCanBeCopied(Format))
         return false;
-    TOpenForCall Opened(*this);
+    const auto Opened = OpenForCall(*this);
     return OsSetData(Format, Data);
 }
 

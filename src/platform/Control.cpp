@@ -1,4 +1,5 @@
 #include "platform/Control.h"
+#include "platform/ScopeExit.h"
 
 #include <algorithm>
 #include <utility>
@@ -114,13 +115,8 @@ void TControl::Realign() {
     if (FAligning || IsDestroying())
         return;
     FAligning = true;
-    try {
-        AlignControls();
-    } catch (...) {
-        FAligning = false;
-        throw;
-    }
-    FAligning = false;
+    const TScopeExit Done([this] { FAligning = false; });
+    AlignControls();
 }
 
 void TControl::AlignControls() {
@@ -301,13 +297,8 @@ void TControl::Repaint() {
 void TControl::PaintWith(TCanvas& ACanvas) {
     TCanvas* const Previous = FPaintCanvas;
     FPaintCanvas = &ACanvas;
-    try {
-        Paint();
-    } catch (...) {
-        FPaintCanvas = Previous;
-        throw;
-    }
-    FPaintCanvas = Previous;
+    const TScopeExit Done([this, Previous] { FPaintCanvas = Previous; });
+    Paint();
 }
 
 void TControl::Paint() {}

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Exception.h"
+#include "platform/ScopeExit.h"
 
 namespace nivora {
 
@@ -116,25 +117,20 @@ TModalResult TForm::ShowModal() {
     FModal = true;
     TApplication& App = Application();
     const TApplication::TTaskWindows Disabled = App.DisableTaskWindows(this);
-    try {
-        Show();
-        do {
-            if (FModalResult == mrNone)
-                App.HandleMessage();
-            if (App.Terminated())
-                FModalResult = mrCancel;
-            if (FModalResult != mrNone)
-                CloseModal();
-        } while (FModalResult == mrNone);
-    } catch (...) {
+    const TScopeExit Restore([&] {
         App.EnableTaskWindows(Disabled);
         FModal = false;
         Hide();
-        throw;
-    }
-    App.EnableTaskWindows(Disabled);
-    FModal = false;
-    Hide();
+    });
+    Show();
+    do {
+        if (FModalResult == mrNone)
+            App.HandleMessage();
+        if (App.Terminated())
+            FModalResult = mrCancel;
+        if (FModalResult != mrNone)
+            CloseModal();
+    } while (FModalResult == mrNone);
     return FModalResult;
 }
 

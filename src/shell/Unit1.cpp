@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/PreviewWindow.h"
+#include "platform/ScopeExit.h"
 #include "platform/StrToInt.h"
 #include "shell/ClipboardGuard.h"
 #include "shell/Pictures.h"
@@ -375,40 +376,37 @@ void TForm1::VerifyPasswordAndClose() {
     TSaverSystem& System = SaverSystem();
     FCloseInProgress = true;
     System.SetScreenSaverRunning(true);
-    try {
-        if (RunMode == RunModeConfiguration || RunMode == RunModePreview) {
-            CloseSaver();
-        } else if (System.PasswordInUse() != true) {
-            // Also when the desktop's settings cannot be read: with no password to check,
-            // holding the saver open would leave the user no way out.
-            CloseSaver();
-        } else {
-            System.ShowCursor(true);
-            switch (System.VerifyScreenSavePassword(Handle())) {
-            case TSaverSystem::pcVerified:
-                System.ShowCursor(false);
-                CloseSaver();
-                break;
-            case TSaverSystem::pcNoLibrary:
-            case TSaverSystem::pcNoEntryPoint:
-                CloseSaver();
-                break;
-            case TSaverSystem::pcRefused:
-                break;
-            }
-            System.ShowCursor(false);
-        }
-    } catch (...) {
-        FCloseInProgress = false;
+    // However the request ends, an error from the system included.
+    const TScopeExit Done([this, &System] {
         System.ShowCursor(false);
         System.SetScreenSaverRunning(false);
-        throw;
+        FCloseInProgress = false;
+    });
+    if (RunMode == RunModeConfiguration || RunMode == RunModePreview) {
+        CloseSaver();
+    } else if (System.PasswordInUse() != true) {
+        // Also when the desktop's settings cannot be read: with no password to check,
+        // holding the saver open would leave the user no way out.
+        CloseSaver();
+    } else {
+        // Visible in the system's dialog, and hidden again after it, whatever it does.
+        System.ShowCursor(true);
+        const TScopeExit DialogEnds([&System] { System.ShowCursor(false); });
+        switch (System.VerifyScreenSavePassword(Handle())) {
+        case TSaverSystem::pcVerified:
+            System.ShowCursor(false);
+            CloseSaver();
+            break;
+        case TSaverSystem::pcNoLibrary:
+        case TSaverSystem::pcNoEntryPoint:
+            CloseSaver();
+            break;
+        case TSaverSystem::pcRefused:
+            break;
+        }
     }
-    System.ShowCursor(false);
     FMouseMoves = 0;
     FPointerRest = System.CursorPos();
-    System.SetScreenSaverRunning(false);
-    FCloseInProgress = false;
 }
 
 void TForm1::AppMessage(TMsg& Msg, bool& Handled) {

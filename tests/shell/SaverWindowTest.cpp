@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace nivora {
@@ -429,6 +430,24 @@ TEST_F(SaverWindowTest, InputWhileThePasswordDialogIsOpenMakesNoSecondRequest) {
     System.WhileDialogOpen = nullptr;
     Form->FormMouseDown(Form.get(), mbLeft, 0, 0, 0);
     EXPECT_EQ(System.PasswordDialogs, 2) << "after a refusal the next input asks again";
+}
+
+TEST_F(SaverWindowTest, AnErrorFromThePasswordServiceLeavesTheSaverAsItWas) {
+    System.VersionWord = Win9x;
+    System.PasswordFlag = true;
+    System.WhileDialogOpen = [] { throw std::runtime_error("library failed"); };
+    Create();
+    Form->FormActivate(Form.get());
+    const int32_t Cursor = System.CursorCount;
+    EXPECT_THROW(Form->FormMouseDown(Form.get(), mbLeft, 0, 0, 0), std::runtime_error);
+    EXPECT_EQ(Closes, 0);
+    EXPECT_EQ(System.CursorCount, Cursor) << "hidden again";
+    EXPECT_EQ(System.RunningFlags, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(Form->CloseRequestInProgress());
+    System.WhileDialogOpen = nullptr;
+    System.PasswordAnswer = TSaverSystem::pcVerified;
+    Form->FormMouseDown(Form.get(), mbLeft, 0, 0, 0);
+    EXPECT_EQ(Closes, 1) << "the next input asks again";
 }
 
 TEST_F(SaverWindowTest, SettingsAndPreviewModesCloseWithoutAPassword) {
