@@ -1,5 +1,5 @@
 // Writes the program's built-in pictures into the folder given as the only argument:
-// scene.bmp, banner.bmp and donate.gif.
+// scene.bmp, banner.bmp, donate.gif and snowsaver.ico.
 #include "Pictures.h"
 
 #include <cstdio>
@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     const std::string Folder = std::string(argv[1]) + "/";
     const bool Ok = Save(Folder + "scene.bmp", SceneBmp()) &&
                     Save(Folder + "banner.bmp", BannerBmp()) &&
-                    Save(Folder + "donate.gif", DonationGif());
+                    Save(Folder + "donate.gif", DonationGif()) &&
+                    Save(Folder + "snowsaver.ico", IconIco());
     return Ok ? 0 : 1;
 }

@@ -30,5 +30,7 @@ TIndexedImage DonationImage();
 std::vector<uint8_t> SceneBmp();
 std::vector<uint8_t> BannerBmp();
 std::vector<uint8_t> DonationGif();
+// The program's icon in 16, 32 and 48 pixels.
+std::vector<uint8_t> IconIco();
 
 } // namespace nivora::pictures

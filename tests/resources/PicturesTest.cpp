@@ -233,9 +233,47 @@ TEST(PicturesTest, TheToolWritesThePicturesIntoTheFolderItIsGiven) {
     EXPECT_TRUE(Read("scene.bmp") == Scene());
     EXPECT_TRUE(Read("banner.bmp") == Banner());
     EXPECT_TRUE(Read("donate.gif") == DonationGif());
+    EXPECT_TRUE(Read("snowsaver.ico") == IconIco());
     std::filesystem::remove_all(Folder);
     // Without a folder it only says how it is used.
     EXPECT_NE(std::system(("\"" + Tool + "\" 2>/dev/null").c_str()), 0);
+}
+
+// The icon file as the system reads it: a directory of three square 32-bit images, each a
+// bitmap twice as high as wide (colours, then mask), clear in the corners and opaque in the
+// middle.
+TEST(PicturesTest, IconFileHoldsThreeSizesWithAlpha) {
+    const std::vector<uint8_t> F = IconIco();
+    ASSERT_GE(F.size(), 6u + 3 * 16);
+    EXPECT_EQ(U16(F, 0), 0);
+    EXPECT_EQ(U16(F, 2), 1);
+    ASSERT_EQ(U16(F, 4), 3);
+    std::size_t End = 6 + 3 * 16;
+    const int32_t Sizes[] = {16, 32, 48};
+    for (int N = 0; N < 3; ++N) {
+        const std::size_t Entry = 6 + 16 * static_cast<std::size_t>(N);
+        const int32_t Size = F[Entry];
+        SCOPED_TRACE(Size);
+        EXPECT_EQ(Size, Sizes[N]);
+        EXPECT_EQ(F[Entry + 1], Size);
+        EXPECT_EQ(U16(F, Entry + 6), 32);
+        const uint32_t Bytes = U32(F, Entry + 8);
+        const uint32_t Offset = U32(F, Entry + 12);
+        EXPECT_EQ(Offset, End) << "images follow one another";
+        End = Offset + Bytes;
+        ASSERT_LE(End, F.size());
+        EXPECT_EQ(U32(F, Offset), 40u);
+        EXPECT_EQ(static_cast<int32_t>(U32(F, Offset + 4)), Size);
+        EXPECT_EQ(static_cast<int32_t>(U32(F, Offset + 8)), 2 * Size);
+        EXPECT_EQ(U16(F, Offset + 14), 32);
+        const auto Alpha = [&](int32_t X, int32_t Y) { // Y from the top
+            return F[Offset + 40 + (static_cast<std::size_t>(Size - 1 - Y) * Size + X) * 4 + 3];
+        };
+        EXPECT_EQ(Alpha(0, 0), 0);
+        EXPECT_EQ(Alpha(Size - 1, Size - 1), 0);
+        EXPECT_EQ(Alpha(Size / 2, Size / 2), 255);
+    }
+    EXPECT_EQ(End, F.size());
 }
 
 TEST(PicturesTest, EveryBuildPaintsTheSamePictures) {
