@@ -22,18 +22,10 @@ int32_t FactorForHeight(int32_t XHeight) {
     return 4;
 }
 
-// The font F times larger: by its size when it has one in points, else by its height.
+// The font F times larger, by its pixel height: the glyph's cell was measured at that height,
+// and a size in points would come back from its rounding a little taller or shorter.
 void ScaleFont(TFont& Font, int32_t F) {
-    const int32_t Size = Font.Size();
-    if (Size > 0) {
-        const int64_t Scaled = int64_t{CheckedMul(Size, F)} * Font.PixelsPerInch;
-        // MulDiv answers -1 on overflow; the height must not quietly become 1.
-        if (Scaled / 72 >= INT32_MAX || Scaled / 72 <= INT32_MIN)
-            throw EIntOverflow();
-        Font.SetSize(Size * F);
-    } else {
-        Font.Height = CheckedMul(Font.Height, F);
-    }
+    Font.Height = CheckedMul(Font.Height, F);
 }
 
 } // namespace

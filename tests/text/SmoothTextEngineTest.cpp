@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace nivora;
 using namespace nivora::texttest;
@@ -48,6 +49,54 @@ TEST_F(SmoothTextEngineTest, FontWithoutPointSizeIsScaledByHeight) {
     Font.Height = 20; // a cell height: its Size is negative
     Rendered(Font, 'a');
     EXPECT_EQ(Glyphs().Fonts.back().Height, 320);
+}
+
+// Glyphs are drawn at the pixel height their cell is measured at, F times over, however many
+// points that height comes to at the font's pixels per inch.
+TEST_F(SmoothTextEngineTest, ScaledFontKeepsThePixelHeightItWasMeasuredAt) {
+    const struct {
+        int32_t Height, PixelsPerInch, Scaled;
+    } Cases[] = {{-14, 96, -224}, {-14, 120, -224}, {-13, 96, -208}, {-11, 96, -176},
+                 {-70, 96, -560}, {-14, 72, -224},  {20, 96, 320}};
+    for (const auto& C : Cases) {
+        TFont Font =
+            CellFont(0, "H" + std::to_string(C.Height) + "@" + std::to_string(C.PixelsPerInch));
+        Font.PixelsPerInch = C.PixelsPerInch;
+        Font.Height = C.Height;
+        Glyphs().Sizes.clear();
+        const TGlyph& Glyph = Rendered(Font, 'a');
+        EXPECT_EQ(Glyphs().Fonts.back().Height, C.Scaled) << C.Height << " at " << C.PixelsPerInch;
+        ASSERT_EQ(Glyphs().Sizes.size(), 1u);
+        EXPECT_EQ(Glyphs().Sizes[0].second * C.Height, Glyph.Height * C.Scaled);
+    }
+}
+
+// The platform's own glyph source: solid blocks natively, the system's font under Windows.
+TEST(PlatformGlyphTest, AGlyphDependsOnThePixelHeightNotOnThePointsItComesTo) {
+    TSmoothTextEngine Engine(CreateGlyphCanvas());
+    const std::string Text = "Xgjpqy|";
+    auto Glyphs = [&](int32_t PixelsPerInch) {
+        TFont Font;
+        Font.Name = "Arial";
+        Font.Height = -14;
+        Font.PixelsPerInch = PixelsPerInch;
+        Engine.SmoothTextWidth(Font, Text);
+        const TSmoothZeichensatz* Set = Engine.GlyphSets(Engine.FontSlot(Font));
+        std::vector<std::vector<uint8_t>> Result;
+        for (const char Ch : Text) {
+            const TGlyph& G = Set->Glyphs(static_cast<uint8_t>(Ch));
+            Result.emplace_back(G.Data.get(), G.Data.get() + int64_t{G.Width} * G.Height);
+            Result.back().push_back(static_cast<uint8_t>(G.Width));
+        }
+        return Result;
+    };
+    // At 72 per inch -14 pixels are 14 points exactly.
+    const auto Exact = Glyphs(72);
+    for (const int32_t PixelsPerInch : {96, 120}) {
+        const auto Other = Glyphs(PixelsPerInch);
+        for (std::size_t I = 0; I < Text.size(); ++I)
+            EXPECT_TRUE(Other[I] == Exact[I]) << Text[I] << " at " << PixelsPerInch;
+    }
 }
 
 TEST_F(SmoothTextEngineTest, GlyphWidthCountsAFractionOfATenthAsAPixel) {
