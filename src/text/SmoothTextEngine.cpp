@@ -22,10 +22,11 @@ int32_t FactorForHeight(int32_t XHeight) {
     return 4;
 }
 
-// The font F times larger, by its pixel height: the glyph's cell was measured at that height,
-// and a size in points would come back from its rounding a little taller or shorter.
-void ScaleFont(TFont& Font, int32_t F) {
-    Font.Height = CheckedMul(Font.Height, F);
+// The font F times larger, asked for by the cell that fills the F-fold picture of a glyph
+// CellHeight high: a size in points, or a character height, rounds otherwise when large
+// than when small, and a cell taller than the picture loses its descenders at the bottom.
+void ScaleFont(TFont& Font, int32_t CellHeight, int32_t F) {
+    Font.Height = CheckedMul(CellHeight, F);
 }
 
 } // namespace
@@ -109,7 +110,7 @@ void TSmoothTextEngine::RenderGlyph(TSmoothZeichensatz& Set, uint8_t Ch) {
     const int32_t H = std::max(0, FGlyphCanvas->TextHeight("X"));
     const int32_t F = FactorForHeight(H);
     Font.Color = clBlack;
-    ScaleFont(Font, F);
+    ScaleFont(Font, H, F);
     FGlyphCanvas->SetFont(Font);
 
     const std::string Text(1, static_cast<char>(Ch));
