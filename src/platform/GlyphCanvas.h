@@ -17,7 +17,8 @@ public:
 
     // The font for measuring and drawing; its colour is ignored.
     virtual void SetFont(const TFont& Font) = 0;
-    // Width of Text and height of its line, in pixels, in the current font.
+    // Width of Text and height of its line, in pixels, in the current font. A font whose
+    // Height is that line height, as a positive number, draws in a line of that height.
     virtual int32_t TextWidth(const std::string& Text) = 0;
     virtual int32_t TextHeight(const std::string& Text) = 0;
     // A new white picture of Width x Height (none for a size of 0).

@@ -1,13 +1,13 @@
 #include "raster/ColorPalette.h"
 
 #include "platform/PaletteHandle.h"
+#include "platform/StrToInt.h"
 #include "platform/System.h"
 #include "platform/SystemPalette.h"
 #include "raster/EPalette.h"
 
 #include <array>
 #include <cstddef>
-#include <limits>
 
 namespace nivora {
 
@@ -29,33 +29,6 @@ constexpr std::array<TPaletteEntry, 20> kStaticColors = {{
 
 bool IsFree(std::size_t Index) {
     return Index >= kFirstFree && Index <= kLastFree;
-}
-
-// Optional leading blanks, an optional sign, decimal digits, nothing after them, and a
-// value that fits 32 bits; anything else is refused rather than guessed at.
-std::optional<int32_t> StrToInt(const std::string& Text) {
-    std::size_t I = 0;
-    while (I < Text.size() && Text[I] == ' ')
-        ++I;
-    bool Negative = false;
-    if (I < Text.size() && (Text[I] == '+' || Text[I] == '-')) {
-        Negative = Text[I] == '-';
-        ++I;
-    }
-    if (I == Text.size())
-        return std::nullopt;
-    const int64_t Limit = Negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
-                                   : std::numeric_limits<int32_t>::max();
-    int64_t Value = 0;
-    for (; I < Text.size(); ++I) {
-        const char C = Text[I];
-        if (C < '0' || C > '9')
-            return std::nullopt;
-        Value = Value * 10 + (C - '0');
-        if (Value > Limit)
-            return std::nullopt;
-    }
-    return static_cast<int32_t>(Negative ? -Value : Value);
 }
 
 uint8_t LowByte(int32_t Value) {
@@ -190,8 +163,8 @@ void TColorPalette::LoadSystemColors() {
 std::optional<int32_t> TColorPalette::NextValue(std::string& Line) {
     const std::size_t Comma = Line.find(',');
     if (Comma == std::string::npos)
-        return StrToInt(Line);
-    const std::optional<int32_t> Value = StrToInt(Line.substr(0, Comma));
+        return TryStrToInt(Line);
+    const std::optional<int32_t> Value = TryStrToInt(Line.substr(0, Comma));
     Line.erase(0, Comma + 1);
     return Value;
 }

@@ -1,6 +1,7 @@
 #include "sprites/SpriteEngine.h"
 
 #include "platform/Canvas.h"
+#include "platform/ComponentWatch.h"
 #include "platform/EListError.h"
 #include "platform/System.h"
 #include "raster/DIBCanvas.h"
@@ -26,6 +27,13 @@ public:
 private:
     F FAction;
 };
+
+// A handler may free the engine whose event it serves, and with it the event: the call runs
+// on a copy.
+template <typename Event, typename... Args> void Fire(const Event& AEvent, Args... AArgs) {
+    const Event Handler = AEvent;
+    Handler(AArgs...);
+}
 
 // Half-open: rectangles that only touch, and empty ones, never overlap.
 bool Overlap(const TRect& A, const TRect& B) {
@@ -214,7 +222,10 @@ void TSpriteEngine::RemoveCollisionEngine(TSpriteEngine* AEngine) {
         FCollisionEngines.end());
 }
 
+// Every pass ends at once when a handler (or a message handled under Yield) frees this
+// engine: nothing of it may be touched after that.
 void TSpriteEngine::MoveSprites() {
+    const TComponentWatch Self(this);
     // Admission, oldest first; the handler's own additions are admitted in this loop too.
     while (!FNewSprites.empty()) {
         std::unique_ptr<TSprite> Owned = std::move(FNewSprites.front());
@@ -225,35 +236,49 @@ void TSpriteEngine::MoveSprites() {
             });
         FSprites.insert(At, std::move(Owned));
         FAdmitting = S;
-        Finally Admitted([this] {
+        Finally Admitted([this, &Self] {
+            if (Self.Gone())
+                return;
             FAdmitting = nullptr;
             FNewSprites.erase(FNewSprites.begin());
         });
         if (OnAddSprite)
-            OnAddSprite(this, S);
+            Fire(OnAddSprite, this, S);
+        if (Self.Gone())
+            return;
     }
 
     // Dead or alive, every sprite that was active when the stage began moves once.
     const size_t Count = FSprites.size();
-    for (size_t I = 0; I < Count && I < FSprites.size(); ++I)
+    for (size_t I = 0; I < Count && I < FSprites.size(); ++I) {
         FSprites[I]->Move();
+        if (Self.Gone())
+            return;
+    }
 
     // Kills made by the handlers join the queue and go in this same loop.
     while (!FDeadSprites.empty()) {
-        Finally Removed([this] { FDeadSprites.erase(FDeadSprites.begin()); });
-        RemoveDead(FDeadSprites.front());
+        Finally Removed([this, &Self] {
+            if (!Self.Gone())
+                FDeadSprites.erase(FDeadSprites.begin());
+        });
+        RemoveDead(FDeadSprites.front(), Self);
+        if (Self.Gone())
+            return;
     }
 }
 
-void TSpriteEngine::RemoveDead(TSprite* ASprite) {
+void TSpriteEngine::RemoveDead(TSprite* ASprite, const TComponentWatch& Self) {
     if (Find(FSprites, ASprite) != FSprites.end()) {
-        Finally Freed([this, ASprite] {
+        Finally Freed([this, ASprite, &Self] {
+            if (Self.Gone())
+                return;
             const auto It = Find(FSprites, ASprite);
             if (It != FSprites.end())
                 FSprites.erase(It);
         });
         if (OnRemoveSprite)
-            OnRemoveSprite(this, ASprite);
+            Fire(OnRemoveSprite, this, ASprite);
         return;
     }
     // Never admitted, so no event.
@@ -269,6 +294,7 @@ void TSpriteEngine::RenderSprites(TCanvas* ACanvas, TDIBCanvas& ADibCanvas) {
                                           : TRect{0, 0, ADibCanvas.Width(), ADibCanvas.Height()};
     if (FSpriteSurface == nullptr)
         return;
+    const TComponentWatch Self(this);
     const size_t Count = FSprites.size();
     for (size_t I = 0; I < Count && I < FSprites.size(); ++I) {
         TSprite* const S = FSprites[I].get();
@@ -280,18 +306,28 @@ void TSpriteEngine::RenderSprites(TCanvas* ACanvas, TDIBCanvas& ADibCanvas) {
         }
         if (FYield)
             ProcessMessages();
+        if (Self.Gone())
+            return;
     }
 }
 
 void TSpriteEngine::CheckCollisions() {
+    const TComponentWatch Self(this);
     const size_t Count = FCollisionEngines.size();
-    for (size_t I = 0; I < Count && I < FCollisionEngines.size(); ++I)
+    for (size_t I = 0; I < Count && I < FCollisionEngines.size(); ++I) {
         DetectCollisions(FCollisionEngines[I]);
+        if (Self.Gone())
+            return;
+    }
 }
 
 void TSpriteEngine::DetectCollisions(TSpriteEngine* AEngine) {
     if (!OnCollision || AEngine == nullptr)
         return;
+    // The handler may free either engine, and the sprites with it.
+    const TComponentWatch Self(this);
+    const TComponentWatch Partner(AEngine);
+    auto Gone = [&Self, &Partner] { return Self.Gone() || Partner.Gone(); };
     auto Alive = [](const TSprite* S) { return S->Visible() && !S->Dead(); };
     auto Test = [this, &Alive](TSprite* A, TSprite* B) {
         if (!Alive(B) || !Alive(A))
@@ -301,7 +337,7 @@ void TSpriteEngine::DetectCollisions(TSpriteEngine* AEngine) {
         A->GetCollisionRect(RA);
         B->GetCollisionRect(RB);
         if (Overlap(RA, RB))
-            OnCollision(this, A, B);
+            Fire(OnCollision, this, A, B);
     };
     const size_t Count = FSprites.size();
     for (size_t I = 0; I < Count && I < FSprites.size(); ++I) {
@@ -309,11 +345,17 @@ void TSpriteEngine::DetectCollisions(TSpriteEngine* AEngine) {
         if (!Alive(A))
             continue;
         if (AEngine == this) {
-            for (size_t J = I + 1; J < FSprites.size(); ++J)
+            for (size_t J = I + 1; J < FSprites.size(); ++J) {
                 Test(A, FSprites[J].get());
+                if (Gone())
+                    return;
+            }
         } else {
-            for (size_t J = 0; J < AEngine->FSprites.size(); ++J)
+            for (size_t J = 0; J < AEngine->FSprites.size(); ++J) {
                 Test(A, AEngine->FSprites[J].get());
+                if (Gone())
+                    return;
+            }
         }
     }
 }

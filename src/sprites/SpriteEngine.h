@@ -9,6 +9,7 @@
 
 namespace nivora {
 
+class TComponentWatch;
 class TSpriteMover;
 class TSpriteSurface;
 
@@ -63,7 +64,7 @@ private:
     friend class TSprite; // SetDead raises KillingSprite around its KillSprite call
 
     void PrepareSprite(TSprite* ASprite);
-    void RemoveDead(TSprite* ASprite);
+    void RemoveDead(TSprite* ASprite, const TComponentWatch& Self);
     // The pending sprite at Index; the one being admitted still counts as pending.
     TSprite* PendingSprite(size_t Index) const;
 

@@ -169,6 +169,8 @@ void TSpriteSurface::RemoveEngine(TSpriteEngine* Engine) {
     auto It = std::find(FEngines.begin(), FEngines.end(), Engine);
     if (It != FEngines.end())
         FEngines.erase(It);
+    for (std::vector<TSpriteEngine*>* Driven : FDriven)
+        std::replace(Driven->begin(), Driven->end(), Engine, static_cast<TSpriteEngine*>(nullptr));
 }
 
 void TSpriteSurface::SetColorPalette(TColorPalette* Value) {
@@ -274,14 +276,22 @@ void TSpriteSurface::RenderFrame() {
     if (CanDraw && BeforeSpriteRender)
         BeforeSpriteRender(this, Canvas, &FDIBCanvas);
 
-    // Copies: a handler may attach or detach engines mid-frame.
-    const std::vector<TSpriteEngine*> Engines = FEngines;
-    for (TSpriteEngine* Engine : Engines)
-        Engine->MoveSprites();
-    for (TSpriteEngine* Engine : Engines) {
-        if (CanDraw)
+    // A copy: a handler may attach, detach or free engines mid-frame. One that joins waits
+    // for the next frame; one that leaves is blanked here by RemoveEngine and not called again.
+    std::vector<TSpriteEngine*> Engines = FEngines;
+    FDriven.push_back(&Engines);
+    struct TDriven {
+        std::vector<std::vector<TSpriteEngine*>*>& List;
+        ~TDriven() { List.pop_back(); }
+    } Driven{FDriven};
+    for (TSpriteEngine* const& Engine : Engines)
+        if (Engine != nullptr)
+            Engine->MoveSprites();
+    for (TSpriteEngine* const& Engine : Engines) {
+        if (CanDraw && Engine != nullptr)
             Engine->RenderSprites(Canvas, FDIBCanvas);
-        Engine->CheckCollisions();
+        if (Engine != nullptr)
+            Engine->CheckCollisions();
     }
 
     if (CanDraw && AfterSpriteRender)
@@ -357,6 +367,12 @@ void TSpriteSurface::Notification(TComponent* AComponent, TOperation Operation) 
         FScrollBarVert = nullptr;
     if (AComponent == FColorPalette)
         FColorPalette = nullptr;
+    // An engine that goes is forgotten at once; mid-frame, it is not driven again.
+    const auto Engine = std::find_if(FEngines.begin(), FEngines.end(), [AComponent](auto* E) {
+        return static_cast<TComponent*>(E) == AComponent;
+    });
+    if (Engine != FEngines.end())
+        RemoveEngine(*Engine);
 }
 
 } // namespace nivora

@@ -137,6 +137,8 @@ private:
     int32_t FFrameCount = 0;
     int32_t FFramesPerSecond = 0;
     std::vector<TSpriteEngine*> FEngines;
+    // The engine lists of the frames under way (a handler may run a nested one).
+    std::vector<std::vector<TSpriteEngine*>*> FDriven;
     bool FWrapHorizontal = false;
     bool FWrapVertical = false;
     bool FUseVirtualSize = false;

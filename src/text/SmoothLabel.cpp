@@ -71,7 +71,7 @@ void TSmoothLabel::AdjustBounds() {
     if (!AutoSize())
         return;
     TSmoothTextEngine& Engine = TextEngine();
-    const int32_t W = Engine.SmoothTextWidth(Font(), Shown(Caption()));
+    const int32_t W = Engine.SmoothTextWidth(Font(), StripAccelerators(Caption()));
     const int32_t H = Engine.SmoothTextHeight(Font(), Caption());
     int32_t NewLeft = Left();
     if (Alignment() == taRightJustify)
@@ -79,11 +79,6 @@ void TSmoothLabel::AdjustBounds() {
     else if (Alignment() == taCenter)
         NewLeft = CheckedAdd(Left(), CheckedSub(Width(), W) / 2);
     SetBounds(NewLeft, Top(), W, CheckedAdd(CheckedAdd(H, H / 10), 1));
-}
-
-// Without ShowAccelChar an "&" is drawn, so it is measured too.
-std::string TSmoothLabel::Shown(const std::string& S) const {
-    return ShowAccelChar() ? StripAccelerators(S) : S;
 }
 
 void TSmoothLabel::Paint() {
@@ -164,8 +159,8 @@ void TSmoothLabel::DrawCaption(TCanvas& C, int32_t X, int32_t Y) {
     for (std::size_t I = 0; I < Text.size(); ++I) {
         Line += Text[I];
         const int32_t Needed =
-            CheckedAdd(Engine.SmoothTextWidth(C.Font(), Shown(NextWord(Text, I))),
-                       Engine.SmoothTextWidth(C.Font(), Shown(Line)));
+            CheckedAdd(Engine.SmoothTextWidth(C.Font(), StripAccelerators(NextWord(Text, I))),
+                       Engine.SmoothTextWidth(C.Font(), StripAccelerators(Line)));
         // A word longer than the label runs on to the next place where a line may break.
         if (Needed < Width() || !BreaksAfter(Text[I]))
             continue;

@@ -10,8 +10,9 @@ namespace nivora {
 
 // A label whose caption is drawn in smoothed glyphs by the text engine. With WordWrap the
 // caption breaks after a space (dropped), "-" or "/" (kept) where the next word would not fit;
-// with ShowAccelChar "&" underlines the character after it and "&&" shows "&". It paints
-// every pixel itself: its Color, or with Transparent what its parent paints beneath it.
+// with ShowAccelChar "&" underlines the character after it and "&&" shows "&". Sizing and
+// wrapping measure the caption without those marks, shown or not. It paints every pixel
+// itself: its Color, or with Transparent what its parent paints beneath it.
 class TSmoothLabel : public TCustomLabel {
 public:
     // The font's name becomes "Arial".
@@ -36,8 +37,6 @@ protected:
     void Paint() override;
 
 private:
-    // S as the label shows it.
-    std::string Shown(const std::string& S) const;
     void PaintBackground(TCanvas& C);
     void PaintParentBeneath(TCanvas& C);
     TPoint ComputeOrigin(TCanvas& C);

@@ -22,18 +22,11 @@ int32_t FactorForHeight(int32_t XHeight) {
     return 4;
 }
 
-// The font F times larger: by its size when it has one in points, else by its height.
-void ScaleFont(TFont& Font, int32_t F) {
-    const int32_t Size = Font.Size();
-    if (Size > 0) {
-        const int64_t Scaled = int64_t{CheckedMul(Size, F)} * Font.PixelsPerInch;
-        // MulDiv answers -1 on overflow; the height must not quietly become 1.
-        if (Scaled / 72 >= INT32_MAX || Scaled / 72 <= INT32_MIN)
-            throw EIntOverflow();
-        Font.SetSize(Size * F);
-    } else {
-        Font.Height = CheckedMul(Font.Height, F);
-    }
+// The font F times larger, asked for by the cell that fills the F-fold picture of a glyph
+// CellHeight high: a size in points, or a character height, rounds otherwise when large
+// than when small, and a cell taller than the picture loses its descenders at the bottom.
+void ScaleFont(TFont& Font, int32_t CellHeight, int32_t F) {
+    Font.Height = CheckedMul(CellHeight, F);
 }
 
 } // namespace
@@ -117,7 +110,7 @@ void TSmoothTextEngine::RenderGlyph(TSmoothZeichensatz& Set, uint8_t Ch) {
     const int32_t H = std::max(0, FGlyphCanvas->TextHeight("X"));
     const int32_t F = FactorForHeight(H);
     Font.Color = clBlack;
-    ScaleFont(Font, F);
+    ScaleFont(Font, H, F);
     FGlyphCanvas->SetFont(Font);
 
     const std::string Text(1, static_cast<char>(Ch));

@@ -116,6 +116,9 @@ TEST(ColorPaletteNextValue, TakesNumbersOffTheFront) {
         {"-,+,- 1", {std::nullopt, std::nullopt, std::nullopt}},
         {"2147483648,-2147483649,99999999999999999999", {std::nullopt, std::nullopt, std::nullopt}},
         {"1e3,0x10,12\t", {std::nullopt, std::nullopt, std::nullopt}},
+        {"$FF,$10,0", {255, 16, 0}},
+        {" $a,-$1,$FFFFFFFF", {10, -1, -1}},
+        {"$,$G,$100000000", {std::nullopt, std::nullopt, std::nullopt}},
     };
     for (const ValueCase& C : Cases) {
         std::string Line = C.Line;
@@ -144,6 +147,12 @@ TEST_F(ColorPaletteTest, LineHundredOfEveryKind) {
         {"256,511,-256", false, {0, 255, 0, F}},
         {"2147483647,-2147483648,-2147483647", false, {255, 0, 1, F}},
         {"+1, +2, -3", false, {1, 2, 253, F}},
+        {"$FF,$10,0", false, {255, 16, 0, F}},
+        {"$ff, $a,-$1", false, {255, 10, 255, F}},
+        {"$100,$FFFFFFFF,$7FFFFF80", false, {0, 255, 128, F}},
+        {"$,1,1", true, {100, 100, 100, F}},
+        {"1,$G,1", true, {1, 100, 100, F}},
+        {"1,2,$100000000", true, {1, 2, 100, F}},
         {"abc", true, {100, 100, 100, F}},
         {"", true, {100, 100, 100, F}},
         {",,", true, {100, 100, 100, F}},

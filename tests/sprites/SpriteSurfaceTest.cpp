@@ -1,7 +1,9 @@
 #include "sprites/SpriteSurface.h"
 
+#include "../platform/MainThreadSupport.h"
 #include "platform/Exception.h"
 #include "platform/MemoryBuffer.h"
+#include "platform/Synchronize.h"
 #include "platform/System.h"
 #include "raster/ColorPalette.h"
 #include "sprites/EVantor.h"
@@ -9,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -466,6 +472,110 @@ TEST_F(SpriteSurfaceTest, EightBitConvertBitmapTakesTheNearestPaletteEntries) {
     EXPECT_EQ(Copy->ScanLine(0)[0], 20);
     EXPECT_EQ(Copy->ScanLine(0)[1], 30);
     EXPECT_EQ(Copy->ScanLine(0)[2], 40);
+}
+
+// Every way a handler can run in the middle of a frame, each freeing the engine it belongs
+// to or the other one. The freed engine must not be called again; the other goes on.
+TEST_F(SpriteSurfaceTest, EngineFreedByAHandlerMidFrameIsNotCalledAgain) {
+    enum THandler { hAdd, hRemove, hCollision, hYield };
+    struct Case {
+        THandler Handler;
+        bool FreesItself;
+        const char* Name;
+    };
+    const Case Cases[] = {
+        {hAdd, true, "OnAddSprite frees its engine"},
+        {hAdd, false, "OnAddSprite frees the next engine"},
+        {hRemove, true, "OnRemoveSprite frees its engine"},
+        {hRemove, false, "OnRemoveSprite frees the next engine"},
+        {hCollision, true, "OnCollision frees its engine"},
+        {hCollision, false, "OnCollision frees its partner"},
+        {hYield, true, "a message under Yield frees the yielding engine"},
+        {hYield, false, "a message under Yield frees the next engine"},
+    };
+    Surface.SetBounds(0, 0, 64, 32);
+    for (const Case& C : Cases) {
+        Log.clear();
+        // First (higher Priority) is driven before Second.
+        std::unique_ptr<TSpriteEngine> Engines[2] = {std::make_unique<TSpriteEngine>(nullptr),
+                                                     std::make_unique<TSpriteEngine>(nullptr)};
+        TSpriteEngine* const First = Engines[0].get();
+        TSpriteEngine* const Second = Engines[1].get();
+        First->SetPriority(2);
+        First->SetSpriteSurface(&Surface);
+        Second->SetSpriteSurface(&Surface);
+        TSprite* F1 = Add(*First, "F1", 1, 1);
+        Add(*First, "F2", 1, 1);
+        Add(*Second, "S1", 1, 1);
+        // The partner first, so that its sprites are being walked when it goes.
+        First->AddCollisionEngine(Second);
+        First->AddCollisionEngine(First);
+
+        const size_t Victim = C.FreesItself ? 0 : 1;
+        bool Armed = false;
+        std::atomic<bool> Freed{false};
+        auto FreeVictim = [&] {
+            if (!Armed || Freed)
+                return;
+            Engines[Victim].reset();
+            Log.push_back("freed");
+            Freed = true;
+        };
+        First->OnAddSprite = [&, C](TObject*, TSprite*) {
+            if (C.Handler == hAdd)
+                FreeVictim();
+        };
+        First->OnRemoveSprite = [&, C](TObject*, TSprite*) {
+            if (C.Handler == hRemove)
+                FreeVictim();
+        };
+        First->OnCollision = [&, C](TObject*, TSprite*, TSprite*) {
+            if (C.Handler == hCollision)
+                FreeVictim();
+        };
+        First->SetYield(C.Handler == hYield);
+        // Only the yielding engine processes messages between these two events.
+        std::atomic<bool> InSpritePasses{false};
+        Surface.BeforeSpriteRender = [&](TObject*, TCanvas*, TDIBCanvas*) {
+            InSpritePasses = true;
+        };
+        Surface.AfterSpriteRender = [&](TObject*, TCanvas*, TDIBCanvas*) {
+            InSpritePasses = false;
+        };
+
+        Surface.RenderFrame();
+        ASSERT_FALSE(Freed) << C.Name;
+        Add(*First, "F3", 1, 1);
+        First->KillSprite(F1);
+        Armed = true;
+        if (C.Handler != hYield) {
+            Surface.RenderFrame();
+        } else {
+            // The message is a hand-over request; it acts only when it arrives under Yield.
+            threadtest::TWorker Sender([&] {
+                while (!Freed)
+                    Synchronize([&] {
+                        if (InSpritePasses)
+                            FreeVictim();
+                    });
+            });
+            const auto End = std::chrono::steady_clock::now() + threadtest::Patience;
+            while (!Freed && std::chrono::steady_clock::now() < End)
+                Surface.RenderFrame();
+        }
+        ASSERT_TRUE(Freed) << C.Name;
+        EXPECT_EQ(Engines[Victim], nullptr) << C.Name;
+        EXPECT_EQ(Surface.Engines().size(), 1u) << C.Name;
+        const std::string Gone = C.FreesItself ? "F" : "S1";
+        const std::string Kept = C.FreesItself ? "S1" : "F2";
+        Surface.RenderFrame();
+
+        const auto At = std::find(Log.begin(), Log.end(), "freed");
+        for (auto It = At; It != Log.end(); ++It)
+            EXPECT_EQ(It->find(" " + Gone), std::string::npos) << C.Name << ": " << *It;
+        EXPECT_NE(std::find(At, Log.end(), "move " + Kept), Log.end()) << C.Name;
+        EXPECT_NE(std::find(At, Log.end(), "render " + Kept), Log.end()) << C.Name;
+    }
 }
 
 } // namespace

@@ -199,14 +199,39 @@ TEST_F(SmoothLabelTest, AcceleratorLinesAreAlignedByTheirShownWidth) {
     }
 }
 
-TEST_F(SmoothLabelTest, WithoutShowAccelCharAmpersandsAreTextAndAreMeasured) {
+TEST_F(SmoothLabelTest, WithoutShowAccelCharAmpersandsAreDrawnAsText) {
     Label.SetShowAccelChar(false);
     Label.SetCaption("&Save");
     const auto Writes = Paint();
     ASSERT_EQ(Writes.size(), 1u);
     EXPECT_EQ(Writes[0].Width, 3 + 24);
-    Label.SetAutoSize(true);
-    EXPECT_EQ(Label.Width(), 3 + 24);
+}
+
+// Sizing and line breaking measure the caption without its accelerator marks, whether or not
+// they are shown as such.
+TEST_F(SmoothLabelTest, CaptionIsMeasuredWithoutAcceleratorMarks) {
+    const struct {
+        const char* Caption;
+        int32_t Width;
+    } AutoSized[] = {{"&Save", 24}, {"a&&i", 12}, {"&a&b", 12}};
+    for (const bool ShowAccelChar : {true, false}) {
+        Label.SetShowAccelChar(ShowAccelChar);
+        for (const auto& C : AutoSized) {
+            Label.SetAutoSize(false);
+            Label.SetBounds(0, 0, 40, 30);
+            Label.SetCaption(C.Caption);
+            Label.SetAutoSize(true);
+            EXPECT_EQ(Label.Width(), C.Width) << C.Caption << " " << ShowAccelChar;
+        }
+        // "ab " and "cc" need 28 of the 30 pixels; with the marks they would need 34.
+        Label.SetAutoSize(false);
+        Label.SetWordWrap(true);
+        Label.SetBounds(0, 0, 30, 100);
+        Label.SetCaption("&a&b cc");
+        for (const auto& W : Paint())
+            EXPECT_EQ(W.Y, 0) << "a second line at " << W.Y << " " << ShowAccelChar;
+        Label.SetWordWrap(false);
+    }
 }
 
 TEST_F(SmoothLabelTest, WordWrapBreaksAfterSpaceHyphenOrSlashAndSkipsLinesBelow) {

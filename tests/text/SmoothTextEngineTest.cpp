@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace nivora;
 using namespace nivora::texttest;
@@ -35,7 +38,7 @@ TEST_F(SmoothTextEngineTest, FactorFollowsTheHeightOfX) {
         Glyphs().Sizes.clear();
         const TGlyph& Glyph = Rendered(CellFont(C.XHeight), 'a');
         ASSERT_EQ(Glyphs().Fonts.size(), 2u);
-        EXPECT_EQ(Glyphs().Fonts[1].Height, -C.XHeight * C.Factor) << C.XHeight;
+        EXPECT_EQ(Glyphs().Fonts[1].Height, C.XHeight * C.Factor) << C.XHeight;
         EXPECT_EQ(Glyphs().Fonts[1].Color, clBlack);
         EXPECT_EQ(Glyph.Height, C.XHeight);
         ASSERT_EQ(Glyphs().Sizes.size(), 1u);
@@ -43,11 +46,95 @@ TEST_F(SmoothTextEngineTest, FactorFollowsTheHeightOfX) {
     }
 }
 
-TEST_F(SmoothTextEngineTest, FontWithoutPointSizeIsScaledByHeight) {
-    TFont Font = CellFont(20);
-    Font.Height = 20; // a cell height: its Size is negative
-    Rendered(Font, 'a');
-    EXPECT_EQ(Glyphs().Fonts.back().Height, 320);
+// Glyphs are drawn in the cell they are measured at, F times over, asked for by that cell,
+// however many points the font's height comes to at its pixels per inch.
+TEST_F(SmoothTextEngineTest, ScaledFontKeepsThePixelHeightItWasMeasuredAt) {
+    const struct {
+        int32_t Height, PixelsPerInch, Scaled;
+    } Cases[] = {{-14, 96, 224}, {-14, 120, 224}, {-13, 96, 208}, {-11, 96, 176},
+                 {-70, 96, 560}, {-14, 72, 224},  {20, 96, 320}}; // 20: a cell height
+    for (const auto& C : Cases) {
+        TFont Font = CellFont(0); // each case a set of its own: both values are its identity
+        Font.PixelsPerInch = C.PixelsPerInch;
+        Font.Height = C.Height;
+        Glyphs().Sizes.clear();
+        Rendered(Font, 'a');
+        EXPECT_EQ(Glyphs().Fonts.back().Height, C.Scaled) << C.Height << " at " << C.PixelsPerInch;
+        ASSERT_EQ(Glyphs().Sizes.size(), 1u);
+        EXPECT_EQ(Glyphs().Sizes[0].second, C.Scaled); // the drawing's rows
+    }
+}
+
+// The platform's own glyph source: solid blocks natively, the system's font under Windows.
+TEST(PlatformGlyphTest, AGlyphDependsOnThePixelHeightNotOnThePointsItComesTo) {
+    TSmoothTextEngine Engine(CreateGlyphCanvas());
+    const std::string Text = "Xgjpqy|";
+    auto Glyphs = [&](int32_t PixelsPerInch) {
+        TFont Font;
+        Font.Name = "Arial";
+        Font.Height = -14;
+        Font.PixelsPerInch = PixelsPerInch;
+        Engine.SmoothTextWidth(Font, Text);
+        const TSmoothZeichensatz* Set = Engine.GlyphSets(Engine.FontSlot(Font));
+        std::vector<std::vector<uint8_t>> Result;
+        for (const char Ch : Text) {
+            const TGlyph& G = Set->Glyphs(static_cast<uint8_t>(Ch));
+            Result.emplace_back(G.Data.get(), G.Data.get() + int64_t{G.Width} * G.Height);
+            Result.back().push_back(static_cast<uint8_t>(G.Width));
+        }
+        return Result;
+    };
+    // At 72 per inch -14 pixels are 14 points exactly.
+    const auto Exact = Glyphs(72);
+    for (const int32_t PixelsPerInch : {96, 120}) {
+        const auto Other = Glyphs(PixelsPerInch);
+        for (std::size_t I = 0; I < Text.size(); ++I)
+            EXPECT_TRUE(Other[I] == Exact[I]) << Text[I] << " at " << PixelsPerInch;
+    }
+}
+
+namespace {
+
+// The platform's glyph canvas, noting at each drawing how tall the line of the font is and
+// how many rows the picture has.
+class TFitGlyphCanvas : public IGlyphCanvas {
+public:
+    std::vector<std::pair<int32_t, int32_t>> Drawn; // line height, picture rows
+
+    void SetFont(const TFont& Font) override { FOwn->SetFont(Font); }
+    int32_t TextWidth(const std::string& Text) override { return FOwn->TextWidth(Text); }
+    int32_t TextHeight(const std::string& Text) override { return FOwn->TextHeight(Text); }
+    void SetSize(int32_t Width, int32_t Height) override {
+        FOwn->SetSize(Width, Height);
+        FRows = Height;
+    }
+    void TextOut(int32_t X, int32_t Y, const std::string& Text) override {
+        Drawn.emplace_back(FOwn->TextHeight(Text), FRows);
+        FOwn->TextOut(X, Y, Text);
+    }
+    TPixelTarget Pixels() override { return FOwn->Pixels(); }
+
+private:
+    std::unique_ptr<IGlyphCanvas> FOwn = CreateGlyphCanvas();
+    int32_t FRows = 0;
+};
+
+} // namespace
+
+// A line taller than the picture would lose the bottom of its descenders. The system may
+// round a large cell one row over.
+TEST(PlatformGlyphTest, TheScaledLineFitsThePicture) {
+    auto* Canvas = new TFitGlyphCanvas;
+    TSmoothTextEngine Engine{std::unique_ptr<IGlyphCanvas>(Canvas)};
+    for (int32_t Pixels = 8; Pixels <= 40; ++Pixels) {
+        TFont Font;
+        Font.Name = "Arial";
+        Font.Height = -Pixels;
+        Canvas->Drawn.clear();
+        Engine.SmoothTextWidth(Font, "g");
+        ASSERT_EQ(Canvas->Drawn.size(), 1u) << Pixels;
+        EXPECT_LE(Canvas->Drawn[0].first, Canvas->Drawn[0].second + 1) << Pixels << " pixels";
+    }
 }
 
 TEST_F(SmoothTextEngineTest, GlyphWidthCountsAFractionOfATenthAsAPixel) {
