@@ -26,6 +26,13 @@ enum TShowCommand : uint8_t { swHide, swShowNoActivate };
 // belong to another program that is busy or hung.
 void ShowWindowAsync(void* Window, TShowCommand Command);
 
+// Holds Name for the rest of the process's life, in the user's session; false when another
+// process holds it already. Natively every claim succeeds.
+bool ClaimInstance(const std::string& Name);
+// Brings the top-level window with that caption to the front, restored if it was minimised;
+// false when there is none.
+bool BringWindowToFront(const std::string& Caption);
+
 // Where the pointer is, in screen coordinates.
 TPoint CursorPos();
 

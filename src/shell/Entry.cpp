@@ -1,6 +1,7 @@
 #include "shell/Entry.h"
 
 #include "platform/Application.h"
+#include "platform/Desktop.h"
 #include "platform/System.h"
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
@@ -47,6 +48,11 @@ namespace {
 void RunChosenMode(TRunModeChoice Mode, const std::string& Second) {
     switch (Mode) {
     case rmSettings:
+        // One dialog at a time: a second one would overwrite what the first saves.
+        if (!ClaimInstance("NivoraScreensaver.Settings")) {
+            BringWindowToFront(SettingsCaption);
+            break;
+        }
         EnterConfigurationMode();
         Application().Initialize();
         Application().CreateForm<TForm2>();
@@ -60,6 +66,9 @@ void RunChosenMode(TRunModeChoice Mode, const std::string& Second) {
         EnterPreviewMode(*Application().CreateForm<TForm1>(), Second);
         break;
     case rmFullScreen:
+        // The system may start the saver again while it runs: the one on the screen stays.
+        if (!ClaimInstance("NivoraScreensaver.Saver"))
+            break;
         // The form brings the taskbar back as it is freed, however the saver ends.
         EnterFullScreenMode();
         Application().Initialize();

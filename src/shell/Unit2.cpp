@@ -39,7 +39,7 @@ template <class T> T* Place(TForm2* Form, const char* Name, int32_t Left, int32_
 
 void TForm2::SetUpComponents() {
     SetName("Form2");
-    SetCaption("Nivora Screensaver Settings");
+    SetCaption(SettingsCaption);
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu);
     SetClientSize(450, 384);

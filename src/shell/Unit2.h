@@ -13,6 +13,8 @@
 
 namespace nivora {
 
+inline constexpr char SettingsCaption[] = "Nivora Screensaver Settings";
+
 // The settings dialog: the number of flakes, the built-in scene or the user's bitmap, and
 // that bitmap's path, saved to the settings store by the save button.
 class TForm2 : public TForm {

@@ -36,7 +36,20 @@ read -r r g b < <(mean_rgb "$WORK/a.png" "$surface")
 moved=$(changed_pixels "$WORK/a.png" "$WORK/b.png" "$surface")
 [ "$moved" -gt 200 ] || fail "the snow does not move ($moved pixels changed)"
 
-sleep 2 # past the grace period; keys end it
+# The system starting the saver again while it runs: the second ends at once, the first stays.
+"$WINE_RUN" "$SCR" /S &
+second=$!
+for _ in $(seq 30); do
+    kill -0 "$second" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$second" 2>/dev/null && { kill "$second"; fail "a second /S did not end at once"; }
+wait "$second" || fail "a second /S ended with code $?"
+[ "$(xdotool search --onlyvisible --name '^Nivora Screensaver - Version 2.0$' | wc -l)" = 1 ] ||
+    fail "a second /S showed a window of its own"
+expect_running "when a second /S was started"
+
+sleep 1.5 # past the grace period; keys end it
 end_saver_by_key
 echo "covers the ${screen_w}x${screen_h} screen, strip ${strip} px of ink, scene $r $g $b," \
-    "$moved pixels of moving snow, ended by a key"
+    "$moved pixels of moving snow, a second /S ended at once, ended by a key"

@@ -21,6 +21,14 @@ bool WindowVisible(void*) {
 
 void ShowWindowAsync(void*, TShowCommand) {}
 
+bool ClaimInstance(const std::string&) {
+    return true;
+}
+
+bool BringWindowToFront(const std::string&) {
+    return false;
+}
+
 TPoint CursorPos() {
     return TPoint{};
 }

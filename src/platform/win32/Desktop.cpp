@@ -29,6 +29,22 @@ void ShowWindowAsync(void* Window, TShowCommand Command) {
         ::ShowWindowAsync(static_cast<HWND>(Window), Command == swHide ? SW_HIDE : SW_SHOWNA);
 }
 
+bool ClaimInstance(const std::string& Name) {
+    // Never closed: the system lets it go when the process ends, however it ends.
+    const HANDLE Mutex = CreateMutexA(nullptr, FALSE, ("Local\\" + Name).c_str());
+    return Mutex != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+bool BringWindowToFront(const std::string& Caption) {
+    const HWND Window = FindWindowA(nullptr, Caption.c_str());
+    if (Window == nullptr)
+        return false;
+    if (IsIconic(Window))
+        ShowWindowAsync(Window, SW_RESTORE);
+    SetForegroundWindow(Window);
+    return true;
+}
+
 TPoint CursorPos() {
     POINT P{};
     if (!GetCursorPos(&P))
