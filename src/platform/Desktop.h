@@ -33,6 +33,9 @@ bool ClaimInstance(const std::string& Name);
 // false when there is none.
 bool BringWindowToFront(const std::string& Caption);
 
+// Whether the window in front, the one taking the user's input, is another program's.
+bool AnotherProgramInFront();
+
 // Where the pointer is, in screen coordinates.
 TPoint CursorPos();
 

@@ -42,6 +42,10 @@ void TSaverSystem::ShowTaskbar() {
     ShowWindowAsync(FindWindowByClass(TaskbarClass), swShowNoActivate);
 }
 
+bool TSaverSystem::AnotherProgramInFront() {
+    return nivora::AnotherProgramInFront();
+}
+
 TPoint TSaverSystem::CursorPos() {
     return nivora::CursorPos();
 }

@@ -23,6 +23,7 @@ public:
     virtual bool HideTaskbar();
     virtual void ShowTaskbar();
     virtual TPoint CursorPos();
+    virtual bool AnotherProgramInFront();
     // Milliseconds from a fixed point; wraps.
     virtual uint32_t Milliseconds();
     virtual void SetScreenSaverRunning(bool Running);

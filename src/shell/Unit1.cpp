@@ -21,6 +21,7 @@ namespace {
 
 constexpr int32_t MaxSnowCount = 99999;
 constexpr uint32_t GracePeriod = 2000;
+constexpr uint32_t FrontCheckDelay = 100;
 // The system reports moves when a window appears under a resting pointer, and a desk
 // shakes: only a pointer this many pixels away from where it rested has really moved.
 constexpr int32_t PointerSlack = 4;
@@ -65,6 +66,7 @@ void TForm1::SetUpComponents() {
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
+    OnDeactivate = [this](TObject* Sender) { FormDeactivate(Sender); };
     OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     OnKeyDown = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
@@ -184,6 +186,15 @@ void TForm1::SetUpComponents() {
         Components(I)->Loaded();
     // Not from creation: the grace period counts from the first frame on the screen.
     Timer1->SetEnabled(false);
+
+    // Not part of the stored description: a look at the window in front after deactivation.
+    FFrontCheck = new TTimer(this);
+    FFrontCheck->SetEnabled(false);
+    FFrontCheck->SetInterval(FrontCheckDelay);
+    FFrontCheck->OnTimer = [this](TObject*) {
+        FFrontCheck->SetEnabled(false);
+        CheckWhatIsInFront();
+    };
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -249,6 +260,22 @@ void TForm1::FormActivate(TObject*) {
         (Settings.CustomScene() &&
          (Settings.SceneImage.Unreadable || !LoadUserScene(Settings.SceneImage.Text))))
         title1->SetCaption(BitmapLoadError);
+}
+
+void TForm1::FormDeactivate(TObject*) {
+    if (RunMode != RunModeFullScreen)
+        return;
+    // The system tells us before it names the window in front: look again in a moment.
+    if (!CheckWhatIsInFront())
+        FFrontCheck->SetEnabled(true);
+}
+
+bool TForm1::CheckWhatIsInFront() {
+    // Our own windows (the password dialog, an error box) in front are part of the saver.
+    if (Active() || !SaverSystem().AnotherProgramInFront())
+        return false;
+    InputRequestsClose();
+    return true;
 }
 
 bool TForm1::LoadUserScene(const std::string& Path) {

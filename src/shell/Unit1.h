@@ -60,6 +60,9 @@ public:
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
     void FormActivate(TObject* Sender);
+    // Another program's window in front: the user is back, as with any input.
+    void FormDeactivate(TObject* Sender);
+    TTimer* FrontCheck() const { return FFrontCheck; }
     void FormDestroy(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
@@ -101,6 +104,8 @@ private:
     void CloseSaver();
     // The scene held so far stays when the file is no picture we can show.
     bool LoadUserScene(const std::string& Path);
+    // A close request when another program's window is in front; true when one was made.
+    bool CheckWhatIsInFront();
     // Away from where the pointer rested at activation or at the last refused password.
     bool PointerMoved() const;
 
@@ -109,6 +114,7 @@ private:
     bool FGraceStarted = false;
     uint32_t FGraceStart = 0;
     bool FTaskbarHidden = false;
+    TTimer* FFrontCheck = nullptr;
     bool FHotKeyRegistered = false;
     bool FCloseInProgress = false;
     bool FClosing = false;

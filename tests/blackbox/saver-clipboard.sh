@@ -92,6 +92,25 @@ end_saver_by_key
 kill "$HELPER" 2>/dev/null
 HELPER=""
 
+# --- /S ends when another program's window comes to the front --------------------------
+start_saver
+sleep 0.5
+"$WINE_RUN" "$HOST_EXE" 6000 >"$WORK/front.txt" &
+HELPER=$!
+front=""
+for _ in $(seq 100); do
+    front=$(xdotool search --onlyvisible --name '^Nivora preview host$' 2>/dev/null | head -n 1)
+    [ -n "$front" ] && break
+    sleep 0.1
+done
+[ -n "$front" ] || fail "no window of another program appeared"
+xdotool windowfocus "$front" 2>/dev/null
+expect_end 20 "within two seconds of another program's window coming to the front"
+[ "$CODE" -eq 0 ] || fail "exit code $CODE after another window came to the front"
+wait "$HELPER"
+HELPER=""
+
 echo "text copied and a clipboard cleared during /S stay, a picture is undone; /p leaves" \
     "Print Screen free and keeps text copied meanwhile; a held clipboard and an owner that" \
-    "does not answer neither stop nor hold up the saver"
+    "does not answer neither stop nor hold up the saver; another program's window in front" \
+    "ends it"

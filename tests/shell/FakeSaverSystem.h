@@ -41,6 +41,8 @@ public:
         ++TaskbarShows;
     }
     TPoint CursorPos() override { return Cursor; }
+    bool OtherProgramInFront = false;
+    bool AnotherProgramInFront() override { return OtherProgramInFront; }
     uint32_t Milliseconds() override { return Clock; }
     void SetScreenSaverRunning(bool Running) override { RunningFlags.push_back(Running); }
     TRect DesktopRect() override { return Desktop; }

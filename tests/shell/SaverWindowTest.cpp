@@ -361,6 +361,41 @@ TEST_F(SaverWindowTest, EveryOtherInputClosesAtOnceOnNt) {
     }
 }
 
+TEST_F(SaverWindowTest, AnotherProgramInFrontEndsTheSaverOwnWindowsDoNot) {
+    struct {
+        const char* Mode;
+        bool Other;
+        int32_t Closes;
+    } const Cases[] = {
+        {"Full_Screen", true, 1},
+        {"Full_Screen", false, 0}, // the password dialog, an error box
+        {"Preview", true, 0},
+    };
+    for (const auto& Case : Cases) {
+        RunMode = Case.Mode;
+        System.OtherProgramInFront = Case.Other;
+        Closes = 0;
+        Create();
+        Form->FormActivate(Form.get());
+        Form->FormDeactivate(Form.get());
+        EXPECT_EQ(Closes, Case.Closes) << Case.Mode << " " << Case.Other;
+        Form.reset();
+    }
+}
+
+// The system deactivates the saver before it names the window in front: it looks again.
+TEST_F(SaverWindowTest, WindowInFrontIsLookedAtAgainAfterDeactivation) {
+    Create();
+    Form->FormActivate(Form.get());
+    Form->FormDeactivate(Form.get());
+    EXPECT_EQ(Closes, 0);
+    ASSERT_TRUE(Form->FrontCheck()->Enabled());
+    System.OtherProgramInFront = true;
+    Form->FrontCheck()->Fire();
+    EXPECT_EQ(Closes, 1);
+    EXPECT_FALSE(Form->FrontCheck()->Enabled());
+}
+
 TEST_F(SaverWindowTest, AnsweredRequestIsNotRepeated) {
     Create();
     Form->FormMouseDown(Form.get(), mbLeft, 0, 0, 0);

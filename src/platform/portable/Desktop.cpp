@@ -29,6 +29,10 @@ bool BringWindowToFront(const std::string&) {
     return false;
 }
 
+bool AnotherProgramInFront() {
+    return false;
+}
+
 TPoint CursorPos() {
     return TPoint{};
 }

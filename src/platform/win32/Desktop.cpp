@@ -45,6 +45,13 @@ bool BringWindowToFront(const std::string& Caption) {
     return true;
 }
 
+bool AnotherProgramInFront() {
+    const HWND Front = GetForegroundWindow();
+    DWORD Process = 0;
+    return Front != nullptr && GetWindowThreadProcessId(Front, &Process) != 0 &&
+           Process != GetCurrentProcessId();
+}
+
 TPoint CursorPos() {
     POINT P{};
     if (!GetCursorPos(&P))
