@@ -56,12 +56,22 @@ void StoreWord(uint8_t* P, uint16_t W) {
     P[1] = static_cast<uint8_t>(W >> 8);
 }
 
+// Channels scale linearly between 0-255 and their 5 or 6 bits, rounded, so that full
+// brightness stays full and middle values land on the nearest step.
 uint32_t Expand5(uint32_t V) {
-    return (V << 3) | (V >> 2);
+    return (V * 255 + 15) / 31;
 }
 
 uint32_t Expand6(uint32_t V) {
-    return (V << 2) | (V >> 4);
+    return (V * 255 + 31) / 63;
+}
+
+uint32_t Narrow5(uint32_t C) {
+    return ((C & 0xFF) * 31 + 127) / 255;
+}
+
+uint32_t Narrow6(uint32_t C) {
+    return ((C & 0xFF) * 63 + 127) / 255;
 }
 
 uint32_t RGBOf(const TPaletteEntry& E) {
@@ -77,13 +87,11 @@ uint32_t RGBOf16(uint16_t W) {
 }
 
 uint16_t Word15(uint32_t RGB) {
-    return static_cast<uint16_t>((RGB >> 19 & 0x1F) << 10 | (RGB >> 11 & 0x1F) << 5 |
-                                 (RGB >> 3 & 0x1F));
+    return static_cast<uint16_t>(Narrow5(RGB >> 16) << 10 | Narrow5(RGB >> 8) << 5 | Narrow5(RGB));
 }
 
 uint16_t Word16(uint32_t RGB) {
-    return static_cast<uint16_t>((RGB >> 19 & 0x1F) << 11 | (RGB >> 10 & 0x3F) << 5 |
-                                 (RGB >> 3 & 0x1F));
+    return static_cast<uint16_t>(Narrow5(RGB >> 16) << 11 | Narrow6(RGB >> 8) << 5 | Narrow5(RGB));
 }
 
 uint32_t RGBOf24(const uint8_t* P) {

@@ -43,9 +43,9 @@ using TPaletteEntries = std::array<TPaletteEntry, 256>;
 // knows: it is laid out as pf32bit. pf1bit and pf4bit are not supported.
 //
 // Colours convert through 0x00RRGGBB by fixed rules, so every build gives the same pixels:
-// 5- and 6-bit channels widen by repeating their top bits ((v << 3) | (v >> 2) and
-// (v << 2) | (v >> 4)), so that full scale stays full scale; 8-bit channels narrow by dropping
-// their low bits; an 8-bit target takes the nearest palette entry (least sum of squared
+// 5- and 6-bit channels and 8-bit ones scale linearly into each other, rounded to the
+// nearest step (v * 255 / 31, v * 31 / 255, ...), so that full scale stays full scale and a
+// middle value keeps its brightness, as image viewers show it; an 8-bit target takes the nearest palette entry (least sum of squared
 // channel differences, the lowest index on a tie). So 15 -> 15 and 16 -> 16 are exact, and
 // 15 <-> 16 is a round trip through 0x00RRGGBB.
 //

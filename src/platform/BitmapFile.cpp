@@ -1,15 +1,12 @@
 #include "platform/BitmapFile.h"
 
-#include "platform/EFOpenError.h"
 #include "platform/EInvalidGraphic.h"
 #include "platform/EOutOfResources.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <new>
 
 namespace nivora {
 
@@ -20,8 +17,6 @@ constexpr std::size_t CoreHeaderBytes = 12;
 constexpr std::size_t InfoHeaderBytes = 40;
 // Pixel memory a TBitmap may hold, as Bitmap.h says.
 constexpr uint64_t MaxImageBytes = std::numeric_limits<int32_t>::max();
-// Headers and colour table on top of the largest pixel block.
-constexpr uint64_t MaxFileBytes = MaxImageBytes + 65536;
 
 [[noreturn]] void Invalid() {
     throw EInvalidGraphic();
@@ -63,17 +58,60 @@ TPixelFormat FormatOf(const TBitmapFileInfo& I) {
     }
 }
 
-// A channel under Mask, widened or narrowed to 8 bits.
+// A channel under Mask scaled linearly onto 0-255, rounded: its largest value is full
+// brightness whatever its width.
 uint8_t Channel(uint32_t Pixel, uint32_t Mask) {
     if (Mask == 0)
         return 0;
-    const int Shift = std::countr_zero(Mask);
-    const int Bits = std::popcount(Mask);
-    const uint32_t V = (Pixel & Mask) >> Shift;
-    if (Bits >= 8)
-        return static_cast<uint8_t>(V >> (Bits - 8));
-    const uint32_t Max = (1u << Bits) - 1;
+    const uint64_t Max = Mask >> std::countr_zero(Mask);
+    const uint64_t V = (Pixel & Mask) >> std::countr_zero(Mask);
     return static_cast<uint8_t>((V * 255 + Max / 2) / Max);
+}
+
+// Run-length pixels, bottom row first. Runs are clipped at the row's end; pixels that a
+// delta or an early end of line or bitmap skips keep what the caller put there. Data that
+// stops without an end-of-bitmap code ends the picture where it stops.
+template <class Put>
+void DecodeRunLength(const uint8_t* Data, std::size_t Size, const TBitmapFileInfo& I, Put&& Pixel) {
+    const bool Nibbles = I.Compression == bcRle4;
+    int64_t X = 0;
+    int64_t Y = 0;
+    const auto Emit = [&](uint8_t Index) {
+        if (X < I.Width && Y < I.Height)
+            Pixel(static_cast<int32_t>(X), I.Height - 1 - static_cast<int32_t>(Y), Index);
+        ++X;
+    };
+    std::size_t At = 0;
+    while (At + 2 <= Size && Y < I.Height) {
+        const uint8_t Count = Data[At];
+        const uint8_t Code = Data[At + 1];
+        At += 2;
+        if (Count > 0) {
+            for (int N = 0; N < Count; ++N)
+                Emit(Nibbles ? (N % 2 == 0 ? Code >> 4 : Code & 0x0F) : Code);
+        } else if (Code == 0) {
+            X = 0;
+            ++Y;
+        } else if (Code == 1) {
+            break;
+        } else if (Code == 2) {
+            if (At + 2 > Size)
+                break;
+            X += Data[At];
+            Y += Data[At + 1];
+            At += 2;
+        } else {
+            // Absolute run: Code pixels, then padding to a whole 16-bit word.
+            const std::size_t Bytes = Nibbles ? (Code + 1u) / 2 : Code;
+            if (Bytes > Size - At)
+                break;
+            for (int N = 0; N < Code; ++N) {
+                const uint8_t B = Data[At + (Nibbles ? N / 2 : N)];
+                Emit(Nibbles ? (N % 2 == 0 ? B >> 4 : B & 0x0F) : B);
+            }
+            At += (Bytes + 1) / 2 * 2;
+        }
+    }
 }
 
 } // namespace
@@ -189,8 +227,6 @@ TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t Size) {
 
 void DecodeBitmapFile(const uint8_t* Data, std::size_t Size, TBitmap& Bitmap) {
     const TBitmapFileInfo I = ReadBitmapFileInfo(Data, Size);
-    if (I.Compression == bcRle8 || I.Compression == bcRle4)
-        throw EInvalidGraphic("Compressed bitmaps are not supported");
 
     TPaletteEntries Table{};
     for (uint32_t C = 0; C < I.Colors; ++C) {
@@ -202,6 +238,30 @@ void DecodeBitmapFile(const uint8_t* Data, std::size_t Size, TBitmap& Bitmap) {
     Bitmap.SetSize(I.Width, I.Height);
     if (I.Format == pf8bit)
         Bitmap.SetPalette(Table);
+
+    if (I.Compression == bcRle8 || I.Compression == bcRle4) {
+        // Skipped pixels show the table's first colour, as in the system's own loading: in
+        // 8 bits the index 0 that a new bitmap holds.
+        const auto Put24 = [&](int32_t X, int32_t Y, const TPaletteEntry& E) {
+            uint8_t* D = Bitmap.ScanLine(Y) + 3 * static_cast<std::size_t>(X);
+            D[0] = E.Blue;
+            D[1] = E.Green;
+            D[2] = E.Red;
+        };
+        if (I.Format == pf8bit) {
+            DecodeRunLength(
+                Data + I.Pixels, I.PixelBytes, I,
+                [&](int32_t X, int32_t Y, uint8_t Index) { Bitmap.ScanLine(Y)[X] = Index; });
+        } else {
+            for (int32_t Y = 0; Y < I.Height; ++Y)
+                for (int32_t X = 0; X < I.Width; ++X)
+                    Put24(X, Y, Table[0]);
+            DecodeRunLength(
+                Data + I.Pixels, I.PixelBytes, I,
+                [&](int32_t X, int32_t Y, uint8_t Index) { Put24(X, Y, Table[Index]); });
+        }
+        return;
+    }
 
     const auto W = static_cast<std::size_t>(I.Width);
     for (int32_t Stored = 0; Stored < I.Height; ++Stored) {
@@ -256,34 +316,6 @@ void DecodeBitmapFile(const uint8_t* Data, std::size_t Size, TBitmap& Bitmap) {
         }
         }
     }
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& FileName) {
-    std::ifstream File(FileName, std::ios::binary);
-    if (!File)
-        throw EFOpenError();
-    // A folder opens, but its first read fails.
-    File.peek();
-    if (File.bad())
-        throw EFOpenError();
-    File.clear();
-    File.seekg(0, std::ios::end);
-    const std::streamoff Length = File.tellg();
-    File.seekg(0, std::ios::beg);
-    if (!File || Length < 0)
-        throw EFOpenError();
-    if (static_cast<uint64_t>(Length) > MaxFileBytes)
-        throw EOutOfResources();
-    std::vector<uint8_t> Bytes;
-    try {
-        Bytes.resize(static_cast<std::size_t>(Length));
-    } catch (const std::bad_alloc&) {
-        throw EOutOfResources();
-    }
-    File.read(reinterpret_cast<char*>(Bytes.data()), Length);
-    if (File.gcount() != Length)
-        throw EFOpenError();
-    return Bytes;
 }
 
 } // namespace nivora

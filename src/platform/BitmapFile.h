@@ -4,8 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace nivora {
 
@@ -42,12 +40,8 @@ TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t Size);
 
 // Decodes a whole file into Bitmap, replacing its format, size, palette and pixels; the
 // formats are those of TBitmapFileInfo::Format, the pixels of 1- and 4-bit files converted
-// through their colour table. Run-length files raise EInvalidGraphic "Compressed bitmaps
-// are not supported". On an exception Bitmap may be half made: decode into a new one.
+// through their colour table. Pixels that run-length data skips show the table's first
+// colour. On an exception Bitmap may be half made: decode into a new one.
 void DecodeBitmapFile(const uint8_t* Data, std::size_t Size, TBitmap& Bitmap);
-
-// A file's bytes. EFOpenError when it cannot be opened or read; EOutOfResources when it is
-// larger than any picture could be.
-std::vector<uint8_t> ReadFileBytes(const std::string& FileName);
 
 } // namespace nivora

@@ -21,8 +21,6 @@ void TBitmapSpriteFactory::SetBitmap(const TBitmap* Value) {
     }
     if (SpriteSurface() == nullptr)
         throw Exception("SpriteSurface property must be assigned");
-    if (Value->Width() % 4 != 0)
-        throw Exception("Bitmap Width must be a multiple of 4");
     const std::unique_ptr<TBitmap> Copy = SpriteSurface()->ConvertBitmap(*Value);
     FBitmap->Assign(Copy.get());
 }

@@ -19,8 +19,10 @@ public:
 
     TBitmap& Bitmap() { return *FBitmap; }
     const TBitmap& Bitmap() const { return *FBitmap; }
-    // Takes a converted copy of Value; nullptr empties the picture. Raises Exception without
-    // a surface or for a width that is not a multiple of 4; the picture is then unchanged.
+    // Takes a converted copy of Value, of any width: a picture that is only stretched
+    // behind the sprites need not suit a sprite's canvas, so CreateSprite checks that.
+    // nullptr empties the picture. Raises Exception without a surface; the picture is then
+    // unchanged.
     void SetBitmap(const TBitmap* Value);
     int32_t FramesY() const { return FFramesY; }
     void SetFramesY(int32_t Value) { FFramesY = Value; }

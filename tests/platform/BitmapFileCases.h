@@ -5,6 +5,8 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapFile.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
@@ -175,6 +177,10 @@ inline std::vector<TFileCase> FileCases() {
     const std::vector<uint32_t> Top24 = {0x030201, 0x060504, 0x090807};
     const std::vector<uint32_t> Bottom24 = {0x070809, 0x040506, 0x010203};
     const std::vector<uint32_t> Primaries = {0xFF0000, 0x00FF00, 0x0000FF};
+    const std::vector<uint8_t> Bytes24Top5 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const std::vector<uint8_t> Bytes24Bottom5 = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    const std::vector<uint32_t> Top24_5 = {0x030201, 0x060504, 0x090807, 0x0C0B0A, 0x0F0E0D};
+    const std::vector<uint32_t> Bottom24_5 = {0x0D0E0F, 0x0A0B0C, 0x070809, 0x040506, 0x010203};
     return {
         {"1-bit",
          Layout(1, {{0xA0, 0x40}, {0x00, 0xC0}}).Size(10, 2).Colours(Grey2),
@@ -245,7 +251,124 @@ inline std::vector<TFileCase> FileCases() {
          pf24bit,
          {0x332211, 0x665544, 0x998877},
          {0, 0, 0}},
+        // Bottom row: a run of 2, an absolute run of 3 with its padding byte, a run past the
+        // row's end; end of line. Top row: a delta of 1, a run of 2, end of bitmap.
+        {"8-bit run-length",
+         Layout(8, {{2, 1, 0, 3, 2, 3, 1, 0, 3, 2, 0, 0, 0, 2, 1, 0, 2, 3, 0, 1}})
+             .Size(5, 2)
+             .Compressed(bcRle8)
+             .Colours(Colours4, 4),
+         pf8bit,
+         {0x102030, 0x0000FF, 0x0000FF, 0x102030, 0x102030},
+         {0xFF0000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF0000}},
+        // A delta that moves up a row, and data that ends without an end-of-bitmap code.
+        {"8-bit run-length with a delta to the next row",
+         Layout(8, {{1, 1, 0, 2, 2, 1, 2, 2}}).Size(5, 2).Compressed(bcRle8).Colours(Colours4, 4),
+         pf8bit,
+         {0x102030, 0x102030, 0x102030, 0x00FF00, 0x00FF00},
+         {0xFF0000, 0x102030, 0x102030, 0x102030, 0x102030}},
+        // Bottom row: a run of 5 alternating nibbles, an early end of line. Top row: an
+        // absolute run of 5 nibbles in 3 bytes and a padding byte, a run of 1, end of bitmap.
+        {"4-bit run-length",
+         Layout(4, {{5, 0x12, 0, 0, 0, 5, 0x31, 0x23, 0x10, 0, 1, 0x20, 0, 1}})
+             .Size(6, 2)
+             .Compressed(bcRle4)
+             .Colours(Colours4, 4),
+         pf24bit,
+         {0x0000FF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF0000, 0x00FF00},
+         {0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00, 0xFF0000, 0x102030}},
+        // An absolute run of 3 nibbles in 2 bytes, a delta, a run of 1.
+        {"4-bit run-length with a delta",
+         Layout(4, {{0, 3, 0x31, 0x20, 0, 2, 1, 0, 1, 0x30, 0, 0, 0, 1}})
+             .Size(5, 2)
+             .Compressed(bcRle4)
+             .Colours(Colours4, 4),
+         pf24bit,
+         {0x102030, 0x102030, 0x102030, 0x102030, 0x102030},
+         {0x0000FF, 0xFF0000, 0x00FF00, 0x102030, 0x0000FF}},
+        {"24-bit 5 wide, rows padded", Layout(24, {Bytes24Top5, Bytes24Bottom5}).Size(5, 2),
+         pf24bit, Top24_5, Bottom24_5},
     };
+}
+
+// A bit-field file, 3 x 2, whose red, green and blue fields are RedBits, GreenBits and
+// BlueBits wide, packed downwards from the top of a 16-bit pixel, or of a 32-bit one
+// when they do not fit; Pixels hold field values (red, green, blue), top row first, and
+// Expected the colours an image viewer shows for them.
+struct TFieldCase {
+    const char* Name;
+    int RedBits, GreenBits, BlueBits;
+    std::vector<std::array<uint32_t, 3>> Pixels;
+    std::vector<uint32_t> Expected; // 0x00RRGGBB
+
+    uint16_t BitCount() const { return RedBits + GreenBits + BlueBits <= 16 ? 16 : 32; }
+    uint32_t Mask(int Channel) const {
+        const int Bits[3] = {RedBits, GreenBits, BlueBits};
+        int Shift = BitCount();
+        for (int C = 0; C <= Channel; ++C)
+            Shift -= Bits[C];
+        return ((1u << Bits[Channel]) - 1) << Shift;
+    }
+    TFileLayout Layout() const {
+        std::vector<std::vector<uint8_t>> Rows(2);
+        for (std::size_t I = 0; I < Pixels.size(); ++I) {
+            uint32_t P = 0;
+            for (int C = 0; C < 3; ++C)
+                P |= Pixels[I][C] << std::countr_zero(Mask(C)) & Mask(C);
+            Put(Rows[I / 3], P, BitCount() / 8);
+        }
+        TFileLayout S = test::Layout(BitCount(), Rows);
+        return S.Fields({Mask(0), Mask(1), Mask(2)});
+    }
+};
+
+// Channels of every width from 1 to 8 bits, and 10: full, zero and the values about the
+// middle and the bottom of each, which show rounding. Top row: white, then two mixes;
+// bottom row: black, a mix, and magenta.
+inline std::vector<TFieldCase> FieldCases() {
+    struct TWidth {
+        int Bits;
+        uint32_t Low, LowShown, Mid, MidShown, High, HighShown;
+    };
+    const TWidth Widths[] = {
+        {1, 1, 255, 0, 0, 1, 255},   {2, 1, 85, 1, 85, 2, 170},     {3, 1, 36, 3, 109, 4, 146},
+        {4, 1, 17, 7, 119, 8, 136},  {5, 1, 8, 15, 123, 16, 132},   {6, 1, 4, 31, 125, 32, 130},
+        {7, 1, 2, 63, 126, 64, 129}, {8, 1, 1, 127, 127, 128, 128}, {10, 7, 2, 511, 127, 512, 128},
+    };
+    static const char* const Names[] = {"1-1-1", "2-2-2", "3-3-3", "4-4-4",   "5-5-5 high",
+                                        "6-6-6", "7-7-7", "8-8-8", "10-10-10"};
+    std::vector<TFieldCase> Cases;
+    int N = 0;
+    for (const TWidth& W : Widths) {
+        const uint32_t Max = (1u << W.Bits) - 1;
+        const auto RGB = [](uint32_t R, uint32_t G, uint32_t B) { return R << 16 | G << 8 | B; };
+        Cases.push_back({Names[N++],
+                         W.Bits,
+                         W.Bits,
+                         W.Bits,
+                         {{Max, Max, Max},
+                          {W.Low, W.Mid, W.High},
+                          {W.High, W.Low, W.Mid},
+                          {0, 0, 0},
+                          {W.Mid, W.High, W.Low},
+                          {Max, 0, Max}},
+                         {0xFFFFFF, RGB(W.LowShown, W.MidShown, W.HighShown),
+                          RGB(W.HighShown, W.LowShown, W.MidShown), 0,
+                          RGB(W.MidShown, W.HighShown, W.LowShown), 0xFF00FF}});
+    }
+    Cases.push_back({"2-3-1",
+                     2,
+                     3,
+                     1,
+                     {{3, 7, 1}, {0, 0, 1}, {3, 0, 0}, {0, 7, 0}, {1, 3, 0}, {2, 4, 1}},
+                     {0xFFFFFF, 0x0000FF, 0xFF0000, 0x00FF00, 0x556D00, 0xAA92FF}});
+    Cases.push_back({"1-9-2 and 4 bits unused",
+                     1,
+                     9,
+                     2,
+                     {{1, 511, 3}, {0, 0, 3}, {1, 0, 0}, {0, 511, 0}, {0, 255, 1}, {1, 256, 2}},
+                     {0xFFFFFF, 0x0000FF, 0xFF0000, 0x00FF00, 0x007F55, 0xFF80AA}});
+    return Cases;
 }
 
 } // namespace nivora::test

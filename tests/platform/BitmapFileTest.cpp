@@ -1,4 +1,5 @@
 #include "platform/BitmapFile.h"
+#include "platform/FileBytes.h"
 
 #include "BitmapFileCases.h"
 
@@ -11,11 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -162,7 +171,43 @@ TEST(BitmapFileTest, MaskProblemsAreRefused) {
     }
 }
 
-TEST(BitmapFileTest, RunLengthFilesAreCheckedButNotDecodedHere) {
+TEST(BitmapFileTest, BitFieldChannelsOfAnyWidthSpanTheFullRange) {
+    for (const TFieldCase& C : FieldCases()) {
+        SCOPED_TRACE(C.Name);
+        const std::vector<uint8_t> File = MakeFile(C.Layout());
+        TBitmap B;
+        DecodeBitmapFile(File.data(), File.size(), B);
+        ASSERT_EQ(B.Height(), 2);
+        EXPECT_EQ(RowRGB(B, 0), std::vector<uint32_t>(C.Expected.begin(), C.Expected.begin() + 3));
+        EXPECT_EQ(RowRGB(B, 1), std::vector<uint32_t>(C.Expected.begin() + 3, C.Expected.end()));
+    }
+}
+
+TEST(BitmapFileTest, FullChannelsStayFullOnASixteenBitSurface) {
+    for (const TFieldCase& C : FieldCases()) {
+        SCOPED_TRACE(C.Name);
+        const std::vector<uint8_t> File = MakeFile(C.Layout());
+        TBitmap B;
+        DecodeBitmapFile(File.data(), File.size(), B);
+        for (const TPixelFormat Format : {pf16bit, pf15bit}) {
+            TBitmap Surface;
+            Surface.SetPixelFormat(Format);
+            Surface.SetSize(3, 2);
+            Surface.Draw(0, 0, B);
+            // Channels that are full or off stay so; the others take the nearest step.
+            for (int32_t I = 0; I < 6; ++I)
+                for (const int Shift : {0, 8, 16}) {
+                    const uint32_t Want = C.Expected[I] >> Shift & 0xFF;
+                    if (Want != 0 && Want != 0xFF)
+                        continue;
+                    EXPECT_EQ(Surface.PixelRGB(I % 3, I / 3) >> Shift & 0xFF, Want)
+                        << FormatName(Format) << " pixel " << I << " shift " << Shift;
+                }
+        }
+    }
+}
+
+TEST(BitmapFileTest, RunLengthFilesAreChecked) {
     // Two rows of three: "3 x index 1", end of line, "3 x index 0", end of bitmap.
     const std::vector<uint8_t> File = MakeFile(
         Layout(8, {{3, 1, 0, 0, 3, 0, 0, 1}}).Compressed(bcRle8).Colours({0, 0xFFFFFF}, 2));
@@ -170,9 +215,51 @@ TEST(BitmapFileTest, RunLengthFilesAreCheckedButNotDecodedHere) {
     EXPECT_EQ(Info.Compression, bcRle8);
     EXPECT_EQ(Info.Format, pf8bit);
     EXPECT_EQ(Info.PixelBytes, 8u);
-    TBitmap B;
-    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { DecodeBitmapFile(File.data(), File.size(), B); }),
-              "Compressed bitmaps are not supported");
+}
+
+TEST(BitmapFileTest, RunLengthDataNeverReachesBeyondThePictureOrTheFile) {
+    struct Case {
+        const char* Name;
+        uint32_t Compression;
+        std::vector<uint8_t> Data;
+        std::vector<uint32_t> Top, Bottom;
+    };
+    const uint32_t W = 0xFFFFFF;
+    const Case Cases[] = {
+        {"long runs on every row, never ended",
+         bcRle8,
+         {255, 1, 0, 0, 255, 1, 0, 2, 200, 200, 255, 1},
+         {W, W, W},
+         {W, W, W}},
+        {"a delta far past the picture", bcRle8, {0, 2, 255, 255, 3, 1}, {0, 0, 0}, {0, 0, 0}},
+        {"an absolute run longer than the data",
+         bcRle8,
+         {1, 1, 0, 200, 1, 1},
+         {0, 0, 0},
+         {W, 0, 0}},
+        {"an absolute run of nibbles longer than the data",
+         bcRle4,
+         {1, 0x10, 0, 9, 0x11},
+         {0, 0, 0},
+         {W, 0, 0}},
+        {"a delta cut short", bcRle8, {1, 1, 0, 2, 1}, {0, 0, 0}, {W, 0, 0}},
+        {"a lone last byte", bcRle4, {3, 0x11, 0, 0, 3}, {0, 0, 0}, {W, W, W}},
+        {"lines ended past the last row", bcRle8, {0, 0, 0, 0, 0, 0, 3, 1}, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::vector<uint8_t> File = MakeFile(Layout(C.Compression == bcRle8 ? 8 : 4, {C.Data})
+                                                       .Compressed(C.Compression)
+                                                       .Colours({0, W}, 2)
+                                                       .LastRowUnpadded());
+        // A copy of exactly the file's length, so the sanitizer sees any read past its end.
+        const auto Exact = std::make_unique<uint8_t[]>(File.size());
+        std::memcpy(Exact.get(), File.data(), File.size());
+        TBitmap B;
+        DecodeBitmapFile(Exact.get(), File.size(), B);
+        EXPECT_EQ(RowRGB(B, 0), C.Top);
+        EXPECT_EQ(RowRGB(B, 1), C.Bottom);
+    }
 }
 
 TEST(BitmapFileTest, PicturesTooLargeForMemoryAreRefusedBeforeAnythingIsMade) {
@@ -261,6 +348,22 @@ TEST_F(BitmapLoadFromFileTest, FailuresRaiseAndKeepThePreviousPicture) {
     }
 }
 
+#ifndef _WIN32
+// Opened plainly, a FIFO that no one writes waits for a writer for ever, and a read of
+// /dev/zero never ends: only regular files are read.
+TEST_F(BitmapLoadFromFileTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+    const std::string Fifo = (Folder / "fifo.bmp").string();
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    for (const std::string& Path : {Fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+        SCOPED_TRACE(Path);
+        EXPECT_EQ(MessageOf<EFOpenError>([&] { Previous.LoadFromFile(Path); }),
+                  "Cannot open the file");
+        ExpectPreviousKept(Previous);
+        EXPECT_EQ(MessageOf<EFOpenError>([&] { ReadDiskFile(Path); }), "Cannot open the file");
+    }
+}
+#endif
+
 TEST(BitmapResourceTest, TheNativeBuildHasNoResources) {
     TBitmap B;
     EXPECT_EQ(MessageOf<EResNotFound>([&] { B.LoadFromResourceName("SCENE"); }),
@@ -268,4 +371,49 @@ TEST(BitmapResourceTest, TheNativeBuildHasNoResources) {
     EXPECT_EQ(MessageOf<EResNotFound>([&] { LoadPictureResource(B, "DONATE"); }),
               "Resource DONATE not found");
     EXPECT_TRUE(B.Empty());
+}
+
+namespace {
+
+// A reader that holds on until the test lets it go: a share that has stopped answering.
+struct TStuckReader {
+    std::mutex Lock;
+    std::condition_variable Released;
+    bool Free = false;
+
+    void Release() {
+        const std::lock_guard<std::mutex> Hold(Lock);
+        Free = true;
+        Released.notify_all();
+    }
+};
+
+} // namespace
+
+TEST(FileBytesTest, AReaderThatNeverAnswersIsGivenUp) {
+    const auto Stuck = std::make_shared<TStuckReader>();
+    const TFileReader Reader = [Stuck](const std::string&) {
+        std::unique_lock<std::mutex> Hold(Stuck->Lock);
+        Stuck->Released.wait(Hold, [&] { return Stuck->Free; });
+        return std::vector<uint8_t>{1, 2, 3};
+    };
+    EXPECT_EQ(MessageOf<EFOpenError>(
+                  [&] { ReadFileBytes("share.bmp", Reader, std::chrono::milliseconds(1)); }),
+              "Cannot open the file");
+    // The abandoned reader ends on its own once its read returns.
+    Stuck->Release();
+}
+
+TEST(FileBytesTest, AReadersResultOrErrorComesBack) {
+    const TFileReader Good = [](const std::string& Name) {
+        return std::vector<uint8_t>(Name.begin(), Name.end());
+    };
+    EXPECT_EQ(ReadFileBytes("abc", Good, std::chrono::hours(1)),
+              (std::vector<uint8_t>{'a', 'b', 'c'}));
+    const TFileReader Failing = [](const std::string&) -> std::vector<uint8_t> {
+        throw EOutOfResources();
+    };
+    EXPECT_EQ(
+        MessageOf<EOutOfResources>([&] { ReadFileBytes("abc", Failing, std::chrono::hours(1)); }),
+        EOutOfResources().Message());
 }

@@ -398,7 +398,8 @@ TEST(BitmapTest, DrawConvertsPixelsByTheFixedRules) {
         {pf24bit, 0xFFFFFF, pf16bit, 0xFFFF},
         {pf24bit, 0x000000, pf16bit, 0x0000},
         {pf24bit, 0x123456, pf16bit, 0x11AA},
-        {pf24bit, 0x070307, pf16bit, 0x0000},
+        {pf24bit, 0x070307, pf16bit, 0x0821},
+        {pf24bit, 0x030103, pf16bit, 0x0000},
         {pf24bit, 0x080408, pf16bit, 0x0821},
 
         {pf24bit, 0xFF0000, pf15bit, 0x7C00},
@@ -406,7 +407,8 @@ TEST(BitmapTest, DrawConvertsPixelsByTheFixedRules) {
         {pf24bit, 0x0000FF, pf15bit, 0x001F},
         {pf24bit, 0xFFFFFF, pf15bit, 0x7FFF},
         {pf24bit, 0x123456, pf15bit, 0x08CA},
-        {pf24bit, 0x070707, pf15bit, 0x0000},
+        {pf24bit, 0x070707, pf15bit, 0x0421},
+        {pf24bit, 0x040404, pf15bit, 0x0000},
         {pf24bit, 0x080808, pf15bit, 0x0421},
 
         // The unused byte of a 32-bit pixel is ignored, and written as 0.
@@ -414,7 +416,7 @@ TEST(BitmapTest, DrawConvertsPixelsByTheFixedRules) {
         {pf32bit, 0xFFFF0000, pf16bit, 0xF800},
         {pf32bit, 0xAB123456, pf24bit, 0x123456},
         {pf24bit, 0x123456, pf32bit, 0x00123456},
-        {pf16bit, 0x11AA, pf32bit, 0x00103452},
+        {pf16bit, 0x11AA, pf32bit, 0x00103552},
 
         {pf16bit, 0xF800, pf15bit, 0x7C00},
         {pf16bit, 0x07E0, pf15bit, 0x03E0},
@@ -437,7 +439,7 @@ TEST(BitmapTest, DrawConvertsPixelsByTheFixedRules) {
         {pf16bit, 0x0821, pf16bit, 0x0821},
         {pf15bit, 0x8421, pf15bit, 0x8421},
 
-        {pf16bit, 0x11AA, pf24bit, 0x103452},
+        {pf16bit, 0x11AA, pf24bit, 0x103552},
         {pf16bit, 0x0821, pf24bit, 0x080408},
         {pf16bit, 0xFFFF, pf24bit, 0xFFFFFF},
         {pf15bit, 0x08CA, pf24bit, 0x103152},

@@ -1,5 +1,6 @@
 // The saver window's decisions without a real desktop: the operating system is a fake,
 // the registry the in-memory one.
+#include "../platform/BitmapFileCases.h"
 #include "FakeSaverSystem.h"
 #include "RegistryReset.h"
 #include "platform/Application.h"
@@ -11,9 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace nivora {
 namespace {
@@ -254,6 +262,65 @@ TEST_F(SaverWindowTest, SettingsThatAreAValueOrMissingGiveTheDefaults) {
     Form->FormActivate(Form.get());
     EXPECT_EQ(Form->StormSF1->Particles(), 700);
     EXPECT_EQ(Form->title1->Caption(), CreditLine);
+}
+
+// Any valid bitmap is taken for the picture behind the snow, whatever its width; what is
+// no disk file is refused at once.
+TEST_F(SaverWindowTest, CustomPicturesOfAnyKind) {
+    const std::filesystem::path Folder =
+        std::filesystem::temp_directory_path() /
+        ("nivora-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(Folder);
+    const auto Write = [&](const char* Name, const std::vector<uint8_t>& Bytes) {
+        std::ofstream(Folder / Name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(Bytes.data()),
+                   static_cast<std::streamsize>(Bytes.size()));
+        return (Folder / Name).string();
+    };
+    struct TCase {
+        const char* Name;
+        std::string Path;
+        int32_t Width; // 0: refused
+    };
+    std::vector<TCase> Cases = {
+        {"127 wide",
+         Write("wide.bmp", test::MakeFile(test::Layout(24, {std::vector<uint8_t>(381, 0xFF),
+                                                            std::vector<uint8_t>(381)})
+                                              .Size(127, 2))),
+         127},
+        {"run-length",
+         Write("rle.bmp", test::MakeFile(test::Layout(8, {{5, 1, 0, 0, 5, 1, 0, 1}})
+                                             .Size(5, 2)
+                                             .Compressed(bcRle8)
+                                             .Colours({0, 0xFFFFFF}, 2))),
+         5},
+        {"a folder", Folder.string(), 0},
+    };
+#ifdef _WIN32
+    Cases.push_back({"a device", "CON", 0});
+#else
+    const std::string Fifo = (Folder / "fifo.bmp").string();
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    Cases.push_back({"a FIFO that no one writes", Fifo, 0});
+    Cases.push_back({"a device", "/dev/zero", 0});
+#endif
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ResetRegistry();
+        WriteSetting("Settings", "scene", "custom");
+        WriteSetting("Settings", "sceneimg", Case.Path);
+        Create();
+        const int32_t Builtin = Form->BitmapSpriteBack->Bitmap().Width();
+        Form->FormActivate(Form.get());
+        EXPECT_EQ(Form->title1->Caption() == BitmapLoadError, Case.Width == 0);
+        const TBitmap& Shown = Form->BitmapSpriteBack->Bitmap();
+        EXPECT_EQ(Shown.Width(), Case.Width == 0 ? Builtin : Case.Width);
+        if (Case.Width != 0) {
+            EXPECT_EQ(Shown.PixelRGB(0, 0), 0xFFFFFFu);
+        }
+        Form.reset();
+    }
+    std::filesystem::remove_all(Folder);
 }
 
 TEST_F(SaverWindowTest, MouseJitterOverTheWindowIsIgnoredSeventeenTimes) {

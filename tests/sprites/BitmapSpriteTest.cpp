@@ -415,7 +415,6 @@ TEST(BitmapSpriteFactoryTest, SetBitmapRefusesWithoutChangingThePicture) {
     const TCase Cases[] = {
         {false, bd16, 12, "SpriteSurface property must be assigned"},
         {false, bd16, 6, "SpriteSurface property must be assigned"},
-        {true, bd16, 6, "Bitmap Width must be a multiple of 4"},
         {true, bd8, 12, "ColorPalette property must be assigned"},
     };
     for (const TCase& C : Cases) {
@@ -433,6 +432,30 @@ TEST(BitmapSpriteFactoryTest, SetBitmapRefusesWithoutChangingThePicture) {
         EXPECT_EQ(Factory.Bitmap().Height(), 4);
         EXPECT_EQ(Factory.Bitmap().PixelFormat(), pf16bit);
         EXPECT_EQ(Word(Factory.Bitmap(), 7, 3), Code(7, 3));
+    }
+}
+
+// A picture that is only stretched behind the sprites may have any width; the sprites
+// made from it may not.
+TEST(BitmapSpriteFactoryTest, PicturesOfAnyWidthAreTakenButMakeNoSprite) {
+    TSpriteSurface Surface(nullptr);
+    Surface.SetBitDepth(bd16);
+    TBitmapSpriteFactory Factory(nullptr);
+    Factory.SetSpriteSurface(&Surface);
+    for (const int32_t Width : {1, 2, 3, 5, 127}) {
+        SCOPED_TRACE(Width);
+        TBitmap Value;
+        Value.SetPixelFormat(pf24bit);
+        Value.SetSize(Width, 3);
+        Value.SetPixelRGB(Width - 1, 2, 0xFFFFFF);
+        Factory.SetBitmap(&Value);
+        const TBitmap& Picture = Factory.Bitmap();
+        EXPECT_EQ(Picture.PixelFormat(), pf16bit);
+        ASSERT_EQ(Picture.Width(), Width);
+        EXPECT_EQ(Picture.PixelRGB(Width - 1, 2), 0xFFFFFFu);
+        EXPECT_EQ(Picture.PixelRGB(0, 0), 0u);
+        ExpectRaises<EVantor>([&] { Factory.CreateSprite(); },
+                              "Bitmap Width must be a multiple of 4");
     }
 }
 

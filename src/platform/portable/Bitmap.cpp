@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include "platform/BitmapFile.h"
+#include "platform/FileBytes.h"
 #include "platform/EResNotFound.h"
 
 namespace nivora {

@@ -3,6 +3,7 @@
 #include "platform/BitmapFile.h"
 #include "platform/EInvalidGraphic.h"
 #include "platform/EResNotFound.h"
+#include "platform/FileBytes.h"
 #include "platform/win32/DibHeader.h"
 
 #include <windows.h>
@@ -30,7 +31,7 @@ public:
     TSection& operator=(const TSection&) = delete;
     HDC DC() const { return FDC; }
     HBITMAP Handle() const { return FHandle; }
-    const uint8_t* Bits() const { return static_cast<const uint8_t*>(FBits); }
+    uint8_t* Bits() const { return static_cast<uint8_t*>(FBits); }
 
 private:
     HDC FDC;
@@ -43,6 +44,12 @@ private:
 // headers are checked first, and the OS is given exactly the bytes they describe.
 void DecodeWithOS(const std::vector<uint8_t>& File, TBitmap& Bitmap) {
     const TBitmapFileInfo Info = ReadBitmapFileInfo(File.data(), File.size());
+    // Channels that are not kept as stored need scaling onto 0-255; the OS falls short of
+    // full brightness for widths other than 5, 6 and 8 bits.
+    if (Info.BitCount >= 16 && Info.Format == pf24bit) {
+        DecodeBitmapFile(File.data(), File.size(), Bitmap);
+        return;
+    }
     const bool RunLength = Info.Compression == bcRle8 || Info.Compression == bcRle4;
     const uint8_t* Table = File.data() + Info.ColorTable;
     const std::size_t TableBytes = std::size_t{Info.Colors} * Info.ColorEntryBytes;
@@ -102,6 +109,16 @@ void DecodeWithOS(const std::vector<uint8_t>& File, TBitmap& Bitmap) {
     const TSection Section(Target);
     if (Section.Handle() == nullptr)
         throw EInvalidGraphic();
+    // The OS leaves the pixels that run-length data skips as they were: they show the
+    // table's first colour, which in an 8-bit section is index 0 as made.
+    if (RunLength && Info.Format == pf24bit) {
+        const std::size_t Stride = Bitmap.ImageSize() / static_cast<std::size_t>(Info.Height);
+        for (int32_t Y = 0; Y < Info.Height; ++Y) {
+            uint8_t* P = Section.Bits() + Stride * static_cast<std::size_t>(Y);
+            for (int32_t X = 0; X < Info.Width; ++X, P += 3)
+                P[0] = Palette[0].Blue, P[1] = Palette[0].Green, P[2] = Palette[0].Red;
+        }
+    }
     const int Rows =
         SetDIBits(Section.DC(), Section.Handle(), 0, static_cast<UINT>(Info.Height), Pixels.data(),
                   reinterpret_cast<const BITMAPINFO*>(Header.data()), DIB_RGB_COLORS);

@@ -1,10 +1,14 @@
 #include "platform/win32/PicturePreview.h"
 
+#include "platform/Bitmap.h"
+#include "platform/win32/DibHeader.h"
+
 #include <dlgs.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 namespace nivora {
@@ -69,6 +73,28 @@ HGLOBAL MakeTemplate() {
     return Memory;
 }
 
+// The picture as the saver loads it, so that the preview shows what the saver will: the
+// same colours, and nothing that is no disk file is read. nullptr for anything else.
+HBITMAP LoadPicture(const char* Path) {
+    TBitmap Picture;
+    try {
+        Picture.LoadFromFile(Path);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    TDibHeader Info;
+    if (!MakeDibHeader(Info, Picture.PixelFormat(), Picture.Width(), Picture.Height(),
+                       Picture.HasPalette() ? &Picture.Palette() : nullptr))
+        return nullptr;
+    void* Bits = nullptr;
+    HBITMAP Section =
+        CreateDIBSection(nullptr, AsBitmapInfo(Info), DIB_RGB_COLORS, &Bits, nullptr, 0);
+    // Both are bottom-up with rows padded to 4 bytes.
+    if (Section != nullptr)
+        std::memcpy(Bits, Picture.Bits(), Picture.ImageSize());
+    return Section;
+}
+
 } // namespace
 
 TPicturePreview::TPicturePreview() : FTemplate(MakeTemplate()) {}
@@ -115,8 +141,7 @@ void TPicturePreview::Select(HWND FileDialog) {
     char Path[MAX_PATH * 4] = {};
     HBITMAP Picture = nullptr;
     if (SendMessageA(FileDialog, CDM_GETFILEPATH, sizeof Path, reinterpret_cast<LPARAM>(Path)) > 0)
-        Picture = static_cast<HBITMAP>(
-            LoadImageA(nullptr, Path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        Picture = LoadPicture(Path);
     if (FPicture != nullptr)
         DeleteObject(FPicture);
     FPicture = Picture;

@@ -2,6 +2,7 @@
 #include "platform/EFOpenError.h"
 #include "platform/EInvalidGraphic.h"
 #include "platform/EResNotFound.h"
+#include "platform/FileBytes.h"
 #include "platform/PictureResource.h"
 
 #include "../../resources/PictureHashes.h"
@@ -201,4 +202,40 @@ TEST_F(PictureFileTest, RunLengthFilesAreDecodedByTheOS) {
     } catch (const EInvalidGraphic&) {
         EXPECT_TRUE(Hostile.Empty());
     }
+}
+
+TEST_F(PictureFileTest, BitFieldChannelsOfAnyWidthSpanTheFullRange) {
+    int N = 0;
+    for (const TFieldCase& C : FieldCases()) {
+        SCOPED_TRACE(C.Name);
+        TBitmap B;
+        B.LoadFromFile(Write("fields" + std::to_string(N++) + ".bmp", MakeFile(C.Layout())));
+        ASSERT_EQ(B.Height(), 2);
+        EXPECT_EQ(RowRGB(B, 0), std::vector<uint32_t>(C.Expected.begin(), C.Expected.begin() + 3));
+        EXPECT_EQ(RowRGB(B, 1), std::vector<uint32_t>(C.Expected.begin() + 3, C.Expected.end()));
+    }
+}
+
+// A read of a serial port, the console or a pipe that no one writes would wait for ever:
+// they are refused as soon as they are opened, on the calling thread too.
+TEST_F(PictureFileTest, DevicesAndPipesAreRefusedAtOnce) {
+    const std::string Pipe = "\\\\.\\pipe\\nivora-picture-" + std::to_string(GetCurrentProcessId());
+    // One listening end for each of the two opens below.
+    HANDLE Servers[2];
+    for (HANDLE& Server : Servers) {
+        Server = CreateNamedPipeA(Pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 2,
+                                  4096, 4096, 0, nullptr);
+        ASSERT_NE(Server, INVALID_HANDLE_VALUE);
+    }
+    for (const std::string& Path : {std::string("COM1"), std::string("CON"), std::string("NUL"),
+                                    std::string("\\\\.\\COM1"), Pipe}) {
+        SCOPED_TRACE(Path);
+        EXPECT_EQ(MessageOf<EFOpenError>([&] { ReadDiskFile(Path); }), "Cannot open the file");
+        TBitmap B;
+        MakePrevious(B);
+        EXPECT_EQ(MessageOf<EFOpenError>([&] { B.LoadFromFile(Path); }), "Cannot open the file");
+        ExpectPrevious(B);
+    }
+    for (HANDLE Server : Servers)
+        CloseHandle(Server);
 }
