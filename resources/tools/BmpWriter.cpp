@@ -1,4 +1,5 @@
 #include "BmpWriter.h"
+#include "LittleEndian.h"
 
 namespace nivora::pictures {
 
@@ -8,16 +9,6 @@ constexpr uint32_t FileHeaderSize = 14;
 constexpr uint32_t InfoHeaderSize = 40;
 constexpr uint32_t BiRgb = 0;
 constexpr uint32_t BiBitfields = 3;
-
-void Put16(std::vector<uint8_t>& Out, uint32_t V) {
-    Out.push_back(static_cast<uint8_t>(V));
-    Out.push_back(static_cast<uint8_t>(V >> 8));
-}
-
-void Put32(std::vector<uint8_t>& Out, uint32_t V) {
-    Put16(Out, V & 0xFFFF);
-    Put16(Out, V >> 16);
-}
 
 uint32_t Stride(int32_t Width, int BitCount) {
     return (static_cast<uint32_t>(Width) * BitCount + 31) / 32 * 4;

@@ -1,4 +1,5 @@
 #include "GifWriter.h"
+#include "LittleEndian.h"
 
 #include <algorithm>
 
@@ -12,11 +13,6 @@ constexpr uint32_t EndCode = ClearCode + 1;
 constexpr uint32_t FirstFree = ClearCode + 2;
 constexpr uint32_t CodeLimit = 4096;
 constexpr int MaxBits = 12;
-
-void Put16(std::vector<uint8_t>& Out, uint32_t V) {
-    Out.push_back(static_cast<uint8_t>(V));
-    Out.push_back(static_cast<uint8_t>(V >> 8));
-}
 
 // Codes packed from the least significant bit up.
 class TBitPacker {

@@ -1,4 +1,5 @@
 #include "IcoWriter.h"
+#include "LittleEndian.h"
 
 namespace nivora::pictures {
 
@@ -7,16 +8,6 @@ namespace {
 constexpr uint32_t DirectoryBytes = 6;
 constexpr uint32_t EntryBytes = 16;
 constexpr uint32_t InfoHeaderBytes = 40;
-
-void Put16(std::vector<uint8_t>& Out, uint32_t V) {
-    Out.push_back(static_cast<uint8_t>(V));
-    Out.push_back(static_cast<uint8_t>(V >> 8));
-}
-
-void Put32(std::vector<uint8_t>& Out, uint32_t V) {
-    Put16(Out, V & 0xFFFF);
-    Put16(Out, V >> 16);
-}
 
 // The mask has one bit a pixel, its rows padded to 32 bits.
 uint32_t MaskBytes(int32_t Size) {

@@ -30,9 +30,8 @@ int main(int argc, char** argv) {
     }
     using namespace nivora::pictures;
     const std::string Folder = std::string(argv[1]) + "/";
-    const bool Ok = Save(Folder + "scene.bmp", SceneBmp()) &&
-                    Save(Folder + "banner.bmp", BannerBmp()) &&
-                    Save(Folder + "donate.gif", DonationGif()) &&
-                    Save(Folder + "snowsaver.ico", IconIco());
+    const bool Ok =
+        Save(Folder + "scene.bmp", SceneBmp()) && Save(Folder + "banner.bmp", BannerBmp()) &&
+        Save(Folder + "donate.gif", DonationGif()) && Save(Folder + "snowsaver.ico", IconIco());
     return Ok ? 0 : 1;
 }

@@ -68,10 +68,7 @@ expect_clipboard "copied during the preview" "/p"
 clip text "before the saver" >/dev/null
 "$WINE_RUN" "$CLIP_EXE" hold 4000 >"$WORK/hold.txt" 2>/dev/null &
 HELPER=$!
-for _ in $(seq 100); do
-    grep -q held "$WORK/hold.txt" 2>/dev/null && break
-    sleep 0.1
-done
+wait_for_word "$WORK/hold.txt" held
 start_saver
 sleep 2.5
 expect_running "while another program held the clipboard at its start"
@@ -81,10 +78,7 @@ HELPER=""
 
 "$WINE_RUN" "$CLIP_EXE" hang 30000 >"$WORK/hang.txt" 2>/dev/null &
 HELPER=$!
-for _ in $(seq 100); do
-    grep -q offered "$WORK/hang.txt" 2>/dev/null && break
-    sleep 0.1
-done
+wait_for_word "$WORK/hang.txt" offered
 start_saver
 sleep 1
 expect_running "with a clipboard owner that does not answer"

@@ -47,11 +47,7 @@ observe "Z:${WORK//\//\\}\\missing.bmp"
 pipe="nivora-devices-$$"
 "$WINE_RUN" "$PIPE_HOLDER" "$pipe" 120000 >"$WORK/holder.txt" &
 HOLDER=$!
-for _ in $(seq 100); do
-    grep -q ready "$WORK/holder.txt" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q ready "$WORK/holder.txt" || fail "the pipe holder did not start"
+wait_for_word "$WORK/holder.txt" ready
 mkfifo "$WORK/fifo.bmp"
 
 for path in 'COM1' 'CON' '\\.\COM1' "\\\\.\\pipe\\$pipe" "Z:${WORK//\//\\}\\fifo.bmp"; do

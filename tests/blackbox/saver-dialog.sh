@@ -63,16 +63,7 @@ done
 settings
 start_dialog
 # A second dialog while one is open ends at once, leaving the first alone.
-"$WINE_RUN" "$SCR" /C &
-second=$!
-for _ in $(seq 50); do
-    kill -0 "$second" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$second" 2>/dev/null && { kill "$second"; fail "a second dialog did not end at once"; }
-wait "$second" || fail "a second dialog ended with code $?"
-[ "$(xdotool search --name '^Nivora Screensaver Settings$' | wc -l)" = 1 ] ||
-    fail "a second dialog showed a window of its own"
+expect_second_ends '^Nivora Screensaver Settings$' dialog /C
 kill -0 "$SAVER" 2>/dev/null || fail "the first dialog ended when a second was started"
 sleep 0.3
 click_at 160 138 # the count field

@@ -84,6 +84,33 @@ end_saver_by_key() { # [what the run was]
     [ "$CODE" -eq 0 ] || fail "exit code $CODE"
 }
 
+# Waits up to ten seconds for a helper program to print WORD into FILE.
+wait_for_word() { # file word
+    local _
+    for _ in $(seq 100); do
+        grep -q "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "no '$2' from a helper program"
+}
+
+# Starts the .scr a second time while the first runs: it must end at once with code 0,
+# leaving only the first one's window with that title.
+expect_second_ends() { # title-pattern what arguments...
+    local title="$1" what="$2" second _
+    shift 2
+    "$WINE_RUN" "$SCR" "$@" &
+    second=$!
+    for _ in $(seq 50); do
+        kill -0 "$second" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$second" 2>/dev/null && { kill "$second"; fail "a second $what did not end at once"; }
+    wait "$second" || fail "a second $what ended with code $?"
+    [ "$(xdotool search --onlyvisible --name "$title" | wc -l)" = 1 ] ||
+        fail "a second $what showed a window of its own"
+}
+
 shot() { # file
     import -window root "$1" 2>/dev/null || fail "cannot read the screen"
 }

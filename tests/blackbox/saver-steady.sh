@@ -33,10 +33,7 @@ wait_taskbar() { # 1|0 tenths
 settings
 "$WINE_RUN" "$TASKBAR_EXE" >"$WORK/taskbar.txt" &
 TASKBAR=$!
-for _ in $(seq 100); do
-    grep -q ready "$WORK/taskbar.txt" 2>/dev/null && break
-    sleep 0.1
-done
+wait_for_word "$WORK/taskbar.txt" ready
 wait_taskbar 1 50 || fail "the stand-in taskbar did not show"
 
 runs=16

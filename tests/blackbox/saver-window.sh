@@ -37,16 +37,7 @@ moved=$(changed_pixels "$WORK/a.png" "$WORK/b.png" "$surface")
 [ "$moved" -gt 200 ] || fail "the snow does not move ($moved pixels changed)"
 
 # The system starting the saver again while it runs: the second ends at once, the first stays.
-"$WINE_RUN" "$SCR" /S &
-second=$!
-for _ in $(seq 30); do
-    kill -0 "$second" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$second" 2>/dev/null && { kill "$second"; fail "a second /S did not end at once"; }
-wait "$second" || fail "a second /S ended with code $?"
-[ "$(xdotool search --onlyvisible --name '^Nivora Screensaver - Version 2.0$' | wc -l)" = 1 ] ||
-    fail "a second /S showed a window of its own"
+expect_second_ends '^Nivora Screensaver - Version 2.0$' /S /S
 expect_running "when a second /S was started"
 
 sleep 1.5 # past the grace period; keys end it
