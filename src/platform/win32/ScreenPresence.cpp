@@ -1,6 +1,7 @@
 #include "platform/ScreenPresence.h"
 #include "platform/Control.h"
 
+#include <dwmapi.h>
 #include <windows.h>
 #include <wtsapi32.h>
 
@@ -27,15 +28,44 @@ int32_t MonitorRefreshRate(HWND Window) {
     return DefaultRefreshRate;
 }
 
-bool WhollyCovered(HWND Window) {
-    if (IsIconic(GetAncestor(Window, GA_ROOT)))
+// Windows above the saver's that may let it show through: hidden, minimised, see-through,
+// or cloaked (kept off the screen by the compositor).
+bool MayShowThrough(HWND Above) {
+    if (!IsWindowVisible(Above) || IsIconic(Above))
         return true;
-    HDC DC = GetDC(Window);
-    if (DC == nullptr)
+    if ((GetWindowLongA(Above, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) != 0)
+        return true;
+    DWORD Cloaked = 0;
+    return SUCCEEDED(DwmGetWindowAttribute(Above, DWMWA_CLOAKED, &Cloaked, sizeof(Cloaked))) &&
+           Cloaked != 0;
+}
+
+// Worked out from the windows above, in their order: with a compositor, the system's own
+// clipping no longer leaves out what other windows cover.
+bool WhollyCovered(HWND Window) {
+    const HWND Root = GetAncestor(Window, GA_ROOT);
+    if (Root == nullptr || IsIconic(Root))
+        return Root != nullptr;
+    RECT Own;
+    if (!GetClientRect(Window, &Own))
         return false;
-    RECT Box;
-    const int Kind = GetClipBox(DC, &Box);
-    ReleaseDC(Window, DC);
+    MapWindowPoints(Window, nullptr, reinterpret_cast<POINT*>(&Own), 2);
+    HRGN Left = CreateRectRgnIndirect(&Own);
+    if (Left == nullptr)
+        return false;
+    int Kind = IsRectEmpty(&Own) ? NULLREGION : SIMPLEREGION;
+    for (HWND Above = GetWindow(Root, GW_HWNDPREV); Above != nullptr && Kind != NULLREGION;
+         Above = GetWindow(Above, GW_HWNDPREV)) {
+        RECT R;
+        if (MayShowThrough(Above) || !GetWindowRect(Above, &R))
+            continue;
+        HRGN Cover = CreateRectRgnIndirect(&R);
+        if (Cover == nullptr)
+            break;
+        Kind = CombineRgn(Left, Left, Cover, RGN_DIFF);
+        DeleteObject(Cover);
+    }
+    DeleteObject(Left);
     return Kind == NULLREGION;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ScreenPresence.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/System.h"
 
 #include <gtest/gtest.h>
 
