@@ -1,15 +1,19 @@
 // One whole frame of the saver without a window: blank, the scene stretched over the
-// buffer, the snow moved and drawn.
+// buffer, the snow moved and drawn. Beside it, in the same run and taking turns with it, a
+// memcpy of the frame's bytes: x_memcpy is the frame's time over the copy's.
 #include "platform/Bitmap.h"
 #include "platform/MemoryBuffer.h"
+#include "sprites/SceneBackdrop.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
 #include "sprites/StormSpriteFactory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace nivora;
 
@@ -40,8 +44,9 @@ void BM_SaverFrame(benchmark::State& State) {
     Surface.SetBuffer(std::make_unique<TMemoryBuffer>());
     Surface.SetAutoBlank(true);
     Surface.SetBounds(0, 0, Width, Height);
-    Surface.BeforeSpriteRender = [&](TObject*, TCanvas* Canvas, TDIBCanvas*) {
-        Canvas->StretchDraw(Canvas->ClipRect(), *Scene);
+    TSceneBackdrop Backdrop;
+    Surface.BeforeSpriteRender = [&](TObject*, TCanvas* Canvas, TDIBCanvas* Dib) {
+        Backdrop.Draw(*Canvas, *Dib, *Scene);
     };
     TSpriteEngine Snow(nullptr);
     Snow.SetSpriteSurface(&Surface);
@@ -54,11 +59,32 @@ void BM_SaverFrame(benchmark::State& State) {
     Snow.AddSprite(Storm.CreateSprite());
     Surface.RenderFrame(); // builds the buffer
 
-    for (auto _ : State)
+    using Clock = std::chrono::steady_clock;
+    const auto Bytes = static_cast<std::size_t>(Surface.DIBCanvas().BufferSize());
+    std::vector<uint8_t> Copy(Bytes, 1);
+    Clock::duration FrameTime{}, CopyTime{};
+    for (auto _ : State) {
+        const auto T0 = Clock::now();
         Surface.RenderFrame();
+        const auto T1 = Clock::now();
+        std::memcpy(Copy.data(), Surface.DIBCanvas().Bits(), Bytes);
+        benchmark::ClobberMemory();
+        const auto T2 = Clock::now();
+        State.SetIterationTime(std::chrono::duration<double>(T1 - T0).count());
+        FrameTime += T1 - T0;
+        CopyTime += T2 - T1;
+    }
     State.counters["fps"] =
         benchmark::Counter(static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["memcpy_ms"] = std::chrono::duration<double, std::milli>(CopyTime).count() /
+                                  static_cast<double>(State.iterations());
+    State.counters["x_memcpy"] = std::chrono::duration<double>(FrameTime).count() /
+                                 std::chrono::duration<double>(CopyTime).count();
 }
-BENCHMARK(BM_SaverFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaverFrame)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

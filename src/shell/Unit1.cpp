@@ -283,6 +283,7 @@ bool TForm1::LoadUserScene(const std::string& Path) {
         TBitmap Scene;
         Scene.LoadFromFile(Path);
         BitmapSpriteBack->SetBitmap(&Scene);
+        FScene.Invalidate();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -349,13 +350,13 @@ void TForm1::Surface1SpriteClick(TObject*, TSprite*) {
     InputRequestsClose();
 }
 
-void TForm1::Surface1BeforeSpriteRender(TObject*, TCanvas* ACanvas, TDIBCanvas*) {
+void TForm1::Surface1BeforeSpriteRender(TObject*, TCanvas* ACanvas, TDIBCanvas* ADibCanvas) {
     // A frame is on its way to the screen and the loop that serves input runs.
     if (!FGraceStarted)
         StartGracePeriod();
-    if (RunMode == RunModeConfiguration || ACanvas == nullptr)
+    if (RunMode == RunModeConfiguration || ACanvas == nullptr || ADibCanvas == nullptr)
         return;
-    ACanvas->StretchDraw(ACanvas->ClipRect(), BitmapSpriteBack->Bitmap());
+    FScene.Draw(*ACanvas, *ADibCanvas, BitmapSpriteBack->Bitmap());
 }
 
 void TForm1::Timer1Timer(TObject*) {

@@ -5,6 +5,7 @@
 #include "platform/Image.h"
 #include "platform/Timer.h"
 #include "sprites/BitmapSpriteFactory.h"
+#include "sprites/SceneBackdrop.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
 #include "sprites/StormSpriteFactory.h"
@@ -120,6 +121,8 @@ private:
     bool FClosing = false;
     bool FHookInstalled = false;
     std::unique_ptr<TClipboardGuard> FClipboardGuard;
+    // The scene as stretched over the surface, made again when either changes.
+    TSceneBackdrop FScene;
 };
 
 // The preview mode: RunMode is set, then the banner is painted into the host window whose

@@ -101,7 +101,9 @@ uint32_t TAnimateThread::RunOneFrame() {
     FPacing.Synchronize([this] { RenderSurface(); });
     const uint32_t T1 = FPacing.Clock();
     const int32_t Interval = FSurface != nullptr ? FSurface->AnimationInterval() : 0;
-    const uint32_t Delay = FrameDelay(Interval, T0, T1);
+    // Nobody sees the surface: ask again a while later, not every interval.
+    const bool Paused = FSurface != nullptr && FSurface->Paused();
+    const uint32_t Delay = Paused ? PausedPoll : FrameDelay(Interval, T0, T1);
     FPacing.Sleep(Delay);
     return Delay;
 }

@@ -43,11 +43,15 @@ public:
     // What ended the loop when a frame raised; empty otherwise.
     std::exception_ptr FatalException() const;
 
+    // The sleep after a frame the surface did not run because nobody could see it.
+    static constexpr uint32_t PausedPoll = 50;
+
     // The sleep that follows a frame from T0 to T1 (wrapping milliseconds); never negative.
     static uint32_t FrameDelay(int32_t Interval, uint32_t T0, uint32_t T1);
 
     // One pass of the loop: note the time, have the main thread render a frame, sleep for
-    // the rest of the interval. Returns that sleep. A frame's exception passes through.
+    // the rest of the interval (PausedPoll after a paused one). Returns that sleep. A frame's
+    // exception passes through.
     uint32_t RunOneFrame();
     // The method handed to the main thread.
     void RenderSurface();

@@ -28,7 +28,8 @@ TPixelFormat FormatOf(TBitDepth Depth) {
 } // namespace
 
 TSpriteSurface::TSpriteSurface(TComponent* AOwner)
-    : TControl(AOwner), FBuffer(CreateOffscreenBuffer(*this)), FClock(TimeGetTime) {
+    : TControl(AOwner), FBuffer(CreateOffscreenBuffer(*this)), FClock(TimeGetTime),
+      FPresence(CreateScreenPresence(*this)) {
     // Frames are handed over to the thread that makes the surface.
     InitMainThread();
     FThread = std::make_unique<TAnimateThread>(this);
@@ -249,6 +250,10 @@ void TSpriteSurface::FreeBuffer() {
 }
 
 void TSpriteSurface::RenderFrame() {
+    // Nobody can see it: no frame at all, and the snow waits where it is.
+    FPaused = !FPresence->Seen();
+    if (FPaused)
+        return;
     // An 8-bit frame without colours would be meaningless: stop rather than draw.
     if (FBitDepth == bd8 && FColorPalette == nullptr) {
         SetActive(false);
@@ -309,11 +314,25 @@ void TSpriteSurface::RenderFrame() {
             Canvas->TextOut(4, 4, std::to_string(FFramesPerSecond));
         }
     }
-    if (CanDraw)
+    if (CanDraw && PresentDue())
         FBuffer->Present(FDIBCanvas.Width(), FDIBCanvas.Height());
     if (AfterRender)
         AfterRender(this);
     ProcessMessages();
+}
+
+// The display shows one picture a refresh; frames in between are drawn all the same, so the
+// one that reaches the window is exactly the frame of its step.
+bool TSpriteSurface::PresentDue() {
+    const int32_t Rate = FPresence->RefreshRate();
+    if (Rate <= 0)
+        return true;
+    const uint64_t Refresh = uint64_t{FClock()} * static_cast<uint64_t>(Rate) / 1000;
+    if (FPresentedOnce && Refresh == FPresentedRefresh)
+        return false;
+    FPresentedOnce = true;
+    FPresentedRefresh = Refresh;
+    return true;
 }
 
 void TSpriteSurface::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y) {

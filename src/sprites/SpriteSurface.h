@@ -3,6 +3,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Control.h"
 #include "platform/OffscreenBuffer.h"
+#include "platform/ScreenPresence.h"
 #include "platform/ScrollBar.h"
 #include "raster/ColorPalette.h"
 #include "raster/DIBCanvas.h"
@@ -88,8 +89,13 @@ public:
     // next frame builds it.
     void SetBuffer(std::unique_ptr<IOffscreenBuffer> Value);
     bool BufferReady() const { return FBufferReady; }
-    // The millisecond clock read for the performance figure.
+    // The millisecond clock read for the performance figure and the refresh pacing.
     void SetClock(std::function<uint32_t()> Clock) { FClock = std::move(Clock); }
+    // Whether anyone can see the window, and its display's refresh rate; the platform's
+    // watch unless replaced.
+    void SetPresence(std::unique_ptr<IScreenPresence> Value) { FPresence = std::move(Value); }
+    // The last frame was not run because nobody could see it. Read by the pacing thread.
+    bool Paused() const { return FPaused; }
 
     // A positive width is rounded down to a multiple of 4.
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
@@ -124,6 +130,7 @@ private:
     void SetOffset(int32_t& Offset, TScrollBar* Bar, int32_t Value);
     void LinkScrollBar(TScrollBar*& Bar, TScrollBar* OtherBar, TScrollBar* Value);
     void SpriteHitTest(int32_t X, int32_t Y);
+    bool PresentDue();
     int32_t ToVirtualX(int32_t X) const { return X + FOffsetX; }
     int32_t ToVirtualY(int32_t Y) const { return Y + FOffsetY; }
 
@@ -155,6 +162,10 @@ private:
     bool FBufferReady = false;
     TBitDepth FBitDepth = bd8;
     std::function<uint32_t()> FClock;
+    std::unique_ptr<IScreenPresence> FPresence;
+    std::atomic<bool> FPaused = false;
+    bool FPresentedOnce = false;
+    uint64_t FPresentedRefresh = 0;
 };
 
 } // namespace nivora

@@ -139,6 +139,26 @@ TEST_F(AnimateThreadStepTest, HandedOverMethodRendersTheSurfaceUntilTerminated) 
     EXPECT_EQ(Surface.FrameCount(), 2) << "a terminated thread's late request must not render";
 }
 
+TEST_F(AnimateThreadStepTest, SurfaceNobodySeesRunsNoFrameAndIsAskedAgainLater) {
+    struct TPresence : IScreenPresence {
+        explicit TPresence(bool& ASeen) : FSeen(ASeen) {}
+        bool Seen() override { return FSeen; }
+        int32_t RefreshRate() override { return 0; }
+        bool& FSeen;
+    };
+    bool Seen = false;
+    Surface.SetPresence(std::make_unique<TPresence>(Seen));
+    Surface.SetBitDepth(bd16);
+    Surface.SetAnimationInterval(5);
+    RunFrames = true;
+    FrameTime = 2;
+    EXPECT_EQ(Thread.RunOneFrame(), TAnimateThread::PausedPoll);
+    EXPECT_EQ(Surface.FrameCount(), 0);
+    Seen = true;
+    EXPECT_EQ(Thread.RunOneFrame(), 3u);
+    EXPECT_EQ(Surface.FrameCount(), 1);
+}
+
 TEST_F(AnimateThreadStepTest, CreatedSuspendedAndControlledByFlags) {
     EXPECT_TRUE(Thread.Suspended());
     EXPECT_FALSE(Thread.Terminated());

@@ -2,6 +2,7 @@
 #include "platform/OffscreenBuffer.h"
 #include "platform/win32/DibHeader.h"
 #include "platform/win32/GdiCanvas.h"
+#include "platform/win32/ScreenCopy.h"
 
 #include <windows.h>
 
@@ -32,6 +33,8 @@ private:
     HGDIOBJ FOldBitmap = nullptr;
     HPALETTE FOldPalette = nullptr;
     TGdiCanvas FCanvas;
+    const uint16_t* FWords = nullptr;
+    TScreenCopy FScreenCopy;
 };
 
 void TDibSectionBuffer::SetResolution(BITMAPINFOHEADER& Header) {
@@ -70,10 +73,14 @@ void* TDibSectionBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Heigh
     }
     FOldBitmap = SelectObject(FBufferDC, FBufferBitmap);
     FCanvas.SetHandle(FBufferDC);
+    FWords = static_cast<const uint16_t*>(Bits);
+    FScreenCopy.Build(static_cast<HWND>(FControl.Handle()), Format, Width, Height);
     return Bits;
 }
 
 void TDibSectionBuffer::Free() {
+    FScreenCopy.Free();
+    FWords = nullptr;
     // The palette's owner may delete it once no device context holds it.
     if (FBufferDC != nullptr && FOldPalette != nullptr)
         ::SelectPalette(FBufferDC, FOldPalette, FALSE);
@@ -95,7 +102,8 @@ void TDibSectionBuffer::Present(int32_t Width, int32_t Height) {
     if (FBufferDC == nullptr || Window == nullptr)
         return;
     HDC WindowDC = GetDC(Window);
-    BitBlt(WindowDC, 0, 0, Width, Height, FBufferDC, 0, 0, SRCCOPY);
+    if (!FScreenCopy.Present(WindowDC, FWords, Width, Height))
+        BitBlt(WindowDC, 0, 0, Width, Height, FBufferDC, 0, 0, SRCCOPY);
     ReleaseDC(Window, WindowDC);
 }
 

@@ -1,0 +1,27 @@
+#include "sprites/SceneBackdrop.h"
+
+#include <cstring>
+
+namespace nivora {
+
+void TSceneBackdrop::Draw(TCanvas& Canvas, TDIBCanvas& Dib, const TBitmap& Picture) {
+    const TRect Clip = Canvas.ClipRect();
+    const TKey Key{
+        &Picture,    Picture.Bits(), Picture.Width(), Picture.Height(), Picture.PixelFormat(),
+        Dib.Width(), Dib.Height(),   Dib.BitDepth(),  Dib.BottomUp(),   Clip};
+    const auto Size = static_cast<std::size_t>(Dib.BufferSize());
+    if (Dib.Bits() != nullptr && Key == FKey && FStretched.size() == Size && Size > 0) {
+        std::memcpy(Dib.Bits(), FStretched.data(), Size);
+        return;
+    }
+    Canvas.StretchDraw(Clip, Picture);
+    FStretched.clear();
+    FKey = Key;
+    // Kept only when the stretch covered every pixel: elsewhere the frame has other pixels.
+    const bool Whole =
+        Clip.Right - Clip.Left == Dib.Width() && Clip.Bottom - Clip.Top == Dib.Height();
+    if (Whole && Dib.Bits() != nullptr && !Picture.Empty() && Size > 0)
+        FStretched.assign(Dib.Bits(), Dib.Bits() + Size);
+}
+
+} // namespace nivora

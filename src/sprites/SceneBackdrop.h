@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Rect.h"
+#include "raster/DIBCanvas.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace nivora {
+
+// A picture stretched over a whole frame as its background. The picture stays the same from
+// frame to frame, so it is stretched once per picture, frame size and format, and every
+// frame gets a copy of that: a copy costs a fraction of a stretch.
+class TSceneBackdrop {
+public:
+    // Draws Picture stretched over Canvas's clip rectangle; Dib lies over Canvas's pixels.
+    void Draw(TCanvas& Canvas, TDIBCanvas& Dib, const TBitmap& Picture);
+    // The picture changed in place: the next Draw stretches it again.
+    void Invalidate() { FStretched.clear(); }
+
+private:
+    struct TKey {
+        const TBitmap* Picture = nullptr;
+        const uint8_t* PictureBits = nullptr;
+        int32_t PictureWidth = 0;
+        int32_t PictureHeight = 0;
+        TPixelFormat PictureFormat = pfDevice;
+        int32_t Width = 0;
+        int32_t Height = 0;
+        TBitDepth Depth = bd8;
+        bool BottomUp = false;
+        TRect Clip;
+        bool operator==(const TKey&) const = default;
+    };
+
+    TKey FKey;
+    std::vector<uint8_t> FStretched;
+};
+
+} // namespace nivora
