@@ -45,9 +45,9 @@ using TPaletteEntries = std::array<TPaletteEntry, 256>;
 // Colours convert through 0x00RRGGBB by fixed rules, so every build gives the same pixels:
 // 5- and 6-bit channels and 8-bit ones scale linearly into each other, rounded to the
 // nearest step (v * 255 / 31, v * 31 / 255, ...), so that full scale stays full scale and a
-// middle value keeps its brightness, as image viewers show it; an 8-bit target takes the nearest palette entry (least sum of squared
-// channel differences, the lowest index on a tie). So 15 -> 15 and 16 -> 16 are exact, and
-// 15 <-> 16 is a round trip through 0x00RRGGBB.
+// middle value keeps its brightness, as image viewers show it; an 8-bit target takes the nearest
+// palette entry (least sum of squared channel differences, the lowest index on a tie). So 15 -> 15
+// and 16 -> 16 are exact, and 15 <-> 16 is a round trip through 0x00RRGGBB.
 //
 // Pixel memory above 2 GiB - 1 bytes (or a single row above that) is refused with
 // EOutOfResources, as is memory the heap cannot give; the bitmap is then left as it was.

@@ -1,8 +1,8 @@
 #include "platform/Bitmap.h"
 
 #include "platform/BitmapFile.h"
-#include "platform/FileBytes.h"
 #include "platform/EResNotFound.h"
+#include "platform/FileBytes.h"
 
 namespace nivora {
 
