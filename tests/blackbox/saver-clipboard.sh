@@ -65,26 +65,23 @@ HELPER=""
 expect_clipboard "copied during the preview" "/p"
 
 # --- /S with a clipboard that is busy or whose owner does not answer -------------------
+# Runs the saver while another program does what is asked of it; it must still be running
+# after the seconds given, and end on a key.
+saver_beside() { # command milliseconds word seconds what
+    "$WINE_RUN" "$CLIP_EXE" "$1" "$2" >"$WORK/$1.txt" 2>/dev/null &
+    HELPER=$!
+    wait_for_word "$WORK/$1.txt" "$3"
+    start_saver
+    sleep "$4"
+    expect_running "$5"
+    end_saver_by_key
+    kill "$HELPER" 2>/dev/null
+    wait "$HELPER" 2>/dev/null
+    HELPER=""
+}
 clip text "before the saver" >/dev/null
-"$WINE_RUN" "$CLIP_EXE" hold 4000 >"$WORK/hold.txt" 2>/dev/null &
-HELPER=$!
-wait_for_word "$WORK/hold.txt" held
-start_saver
-sleep 2.5
-expect_running "while another program held the clipboard at its start"
-end_saver_by_key
-wait "$HELPER"
-HELPER=""
-
-"$WINE_RUN" "$CLIP_EXE" hang 30000 >"$WORK/hang.txt" 2>/dev/null &
-HELPER=$!
-wait_for_word "$WORK/hang.txt" offered
-start_saver
-sleep 1
-expect_running "with a clipboard owner that does not answer"
-end_saver_by_key
-kill "$HELPER" 2>/dev/null
-HELPER=""
+saver_beside hold 4000 held 2.5 "while another program held the clipboard at its start"
+saver_beside hang 30000 offered 1 "with a clipboard owner that does not answer"
 
 # --- /S ends when another program's window comes to the front --------------------------
 start_saver

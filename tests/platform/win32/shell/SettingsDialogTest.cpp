@@ -1,6 +1,6 @@
 // The settings dialog on a real window, driven through its controls' windows, with the
 // settings read back from the real registry.
-#include "../RegistryReset.h"
+#include "../../../shell/RegistryReset.h"
 #include "platform/OpenPictureDialog.h"
 #include "platform/OpenURL.h"
 #include "platform/System.h"
@@ -10,7 +10,7 @@
 #include "shell/ini_proc.h"
 
 // After our headers: <windows.h> defines Yield, a name of the sprite engine's.
-#include "../../platform/win32/WindowTestSupport.h"
+#include "../WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

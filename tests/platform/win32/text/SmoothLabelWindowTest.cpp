@@ -1,4 +1,4 @@
-#include "../../platform/win32/WindowTestSupport.h"
+#include "../WindowTestSupport.h"
 
 #include "platform/Form.h"
 #include "text/SmoothLabel.h"
