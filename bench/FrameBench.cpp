@@ -1,8 +1,8 @@
 // One whole frame of the saver without a window: blank, the scene stretched over the
 // buffer, the snow moved and drawn. Beside it, in the same run and taking turns with it, a
 // memcpy of the frame's bytes: x_memcpy is the frame's time over the copy's.
-#include "platform/Bitmap.h"
-#include "platform/MemoryBuffer.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/MemoryBuffer.h"
 #include "scene/SaverScene.h"
 #include "sprites/SpriteSurface.h"
 

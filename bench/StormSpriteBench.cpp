@@ -1,6 +1,6 @@
 // One storm frame of 100 000 particles over a full-HD 16-bit canvas. Items are particles, so
 // the rate reads as time per particle.
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
 #include "sprites/StormSprite.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Form.h"
-#include "platform/System.h"
-#include "platform/Timer.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/Timer.h"
+#include "platform/system/System.h"
 #include "sprites/SpriteSurface.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // whole surface and the stored number of flakes (700 when none is stored) falling over it.
 // Prints the rate and the share of one core the process used meanwhile.
 #include "FrameMeter.h"
-#include "platform/Application.h"
+#include "platform/controls/Application.h"
 #include "shell/Entry.h"
 #include "shell/Unit1.h"
 

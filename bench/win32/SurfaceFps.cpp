@@ -2,8 +2,8 @@
 // 700 snow flakes, a frame asked for every 5 ms. Prints the rate and the share of one core
 // the process used meanwhile.
 #include "FrameMeter.h"
-#include "platform/Application.h"
-#include "platform/Form.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/Form.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
 #include "sprites/StormSpriteFactory.h"

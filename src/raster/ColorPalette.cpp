@@ -1,9 +1,9 @@
 #include "raster/ColorPalette.h"
 
-#include "platform/PaletteHandle.h"
-#include "platform/StrToInt.h"
-#include "platform/System.h"
-#include "platform/SystemPalette.h"
+#include "platform/core/StrToInt.h"
+#include "platform/graphics/PaletteHandle.h"
+#include "platform/graphics/SystemPalette.h"
+#include "platform/system/System.h"
 #include "raster/EPalette.h"
 
 #include <array>

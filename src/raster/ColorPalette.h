@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
+#include "platform/controls/Component.h"
+#include "platform/controls/Image.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <cstdint>
 #include <optional>

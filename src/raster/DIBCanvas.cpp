@@ -1,6 +1,6 @@
 #include "raster/DIBCanvas.h"
 
-#include "platform/PageMemory.h"
+#include "platform/system/PageMemory.h"
 #include "raster/EInvalidWidth.h"
 
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Component.h"
+#include "platform/controls/Component.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "raster/DIBCanvas.h"
 #include "scene/SaverConstants.h"
 #include "sprites/BitmapSpriteFactory.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clipboard.h"
+#include "platform/system/Clipboard.h"
 
 #include <cstdint>
 #include <vector>

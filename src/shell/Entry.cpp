@@ -1,8 +1,8 @@
 #include "shell/Entry.h"
 
-#include "platform/Application.h"
-#include "platform/Desktop.h"
-#include "platform/System.h"
+#include "platform/controls/Application.h"
+#include "platform/system/Desktop.h"
+#include "platform/system/System.h"
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
 

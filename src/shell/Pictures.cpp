@@ -1,7 +1,7 @@
 #include "shell/Pictures.h"
 
-#include "platform/EResNotFound.h"
-#include "platform/PictureResource.h"
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/PictureResource.h"
 
 namespace nivora {
 

@@ -1,6 +1,6 @@
 #include "shell/SaverSettings.h"
 
-#include "platform/ERegistryException.h"
+#include "platform/core/Exceptions.h"
 
 namespace nivora {
 

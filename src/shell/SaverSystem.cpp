@@ -2,11 +2,11 @@
 
 #include "shell/ini_proc.h"
 
-#include "platform/Desktop.h"
-#include "platform/ERegistryException.h"
-#include "platform/Registry.h"
-#include "platform/System.h"
-#include "platform/SystemLibrary.h"
+#include "platform/core/Exceptions.h"
+#include "platform/system/Desktop.h"
+#include "platform/system/Registry.h"
+#include "platform/system/System.h"
+#include "platform/system/SystemLibrary.h"
 
 namespace nivora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Desktop.h"
-#include "platform/Rect.h"
+#include "platform/core/Rect.h"
+#include "platform/system/Desktop.h"
 
 #include <cstdint>
 #include <optional>

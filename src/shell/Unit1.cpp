@@ -1,9 +1,9 @@
 #include "shell/Unit1.h"
 
-#include "platform/Exception.h"
-#include "platform/PreviewWindow.h"
-#include "platform/ScopeExit.h"
-#include "platform/StrToInt.h"
+#include "platform/controls/PreviewWindow.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/ScopeExit.h"
+#include "platform/core/StrToInt.h"
 #include "shell/ClipboardGuard.h"
 #include "shell/Pictures.h"
 #include "shell/SaverSettings.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Timer.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Timer.h"
 #include "scene/SaverScene.h"
 #include "sprites/BitmapSpriteFactory.h"
 #include "sprites/SpriteEngine.h"

@@ -1,7 +1,7 @@
 #include "shell/Unit2.h"
 
-#include "platform/OpenURL.h"
-#include "platform/System.h"
+#include "platform/system/OpenURL.h"
+#include "platform/system/System.h"
 #include "shell/Pictures.h"
 #include "shell/SaverSettings.h"
 #include "shell/WebAddresses.h"

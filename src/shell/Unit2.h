@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/Button.h"
-#include "platform/ColorButton.h"
-#include "platform/Edit.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/MaskEdit.h"
-#include "platform/OpenPictureDialog.h"
-#include "platform/RadioButton.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ColorButton.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/MaskEdit.h"
+#include "platform/controls/OpenPictureDialog.h"
+#include "platform/controls/RadioButton.h"
 #include "text/SmoothLabel.h"
 
 namespace nivora {

@@ -1,6 +1,6 @@
 #include "shell/ini_proc.h"
 
-#include "platform/Registry.h"
+#include "platform/system/Registry.h"
 
 namespace nivora {
 

@@ -1,8 +1,8 @@
 #include "sprites/AnimateThread.h"
 
-#include "platform/Synchronize.h"
-#include "platform/System.h"
-#include "platform/TimerResolution.h"
+#include "platform/system/System.h"
+#include "platform/system/TimerResolution.h"
+#include "platform/threads/Synchronize.h"
 #include "sprites/SpriteSurface.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "sprites/BitmapSpriteFactory.h"
 
-#include "platform/Exception.h"
+#include "platform/core/Exceptions.h"
 #include "sprites/BitmapSprite.h"
 #include "sprites/SpriteSurface.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 #include "sprites/SpriteEvents.h"
 #include "sprites/SpriteFactory.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Rect.h"
+#include "platform/core/Rect.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "raster/DIBCanvas.h"
 
 #include <cstdint>

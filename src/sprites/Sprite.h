@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Object.h"
-#include "platform/Rect.h"
+#include "platform/core/Object.h"
+#include "platform/core/Rect.h"
 #include "sprites/SpriteEvents.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "sprites/SpriteEngine.h"
 
-#include "platform/Canvas.h"
-#include "platform/ComponentWatch.h"
-#include "platform/EListError.h"
-#include "platform/System.h"
+#include "platform/controls/ComponentWatch.h"
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/system/System.h"
 #include "raster/DIBCanvas.h"
 #include "sprites/SpriteMover.h"
 #include "sprites/SpriteSurface.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/controls/Component.h"
 #include "raster/BitDepth.h"
 
 #include <memory>

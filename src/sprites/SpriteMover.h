@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/controls/Component.h"
 #include "sprites/SpriteEvents.h"
 
 namespace nivora {

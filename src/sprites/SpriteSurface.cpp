@@ -1,8 +1,8 @@
 #include "sprites/SpriteSurface.h"
 
-#include "platform/Exception.h"
-#include "platform/Synchronize.h"
-#include "platform/System.h"
+#include "platform/core/Exceptions.h"
+#include "platform/system/System.h"
+#include "platform/threads/Synchronize.h"
 #include "sprites/EVantor.h"
 #include "sprites/SpriteEngine.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Control.h"
-#include "platform/OffscreenBuffer.h"
-#include "platform/ScreenPresence.h"
-#include "platform/ScrollBar.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/ScrollBar.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/OffscreenBuffer.h"
+#include "platform/system/ScreenPresence.h"
 #include "raster/ColorPalette.h"
 #include "raster/DIBCanvas.h"
 #include "sprites/AnimateThread.h"

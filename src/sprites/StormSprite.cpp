@@ -1,6 +1,6 @@
 #include "sprites/StormSprite.h"
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "raster/DIBCanvas.h"
 #include "sprites/EVantor.h"
 #include "sprites/SpriteSurface.h"

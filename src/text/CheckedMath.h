@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/EIntOverflow.h"
+#include "platform/core/Exceptions.h"
 
 #include <cstdint>
 #include <type_traits>

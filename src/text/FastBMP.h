@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Graphics.h"
-#include "platform/Object.h"
-#include "platform/Stretch.h"
+#include "platform/core/Object.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Stretch.h"
 
 #include <cstdint>
 #include <memory>

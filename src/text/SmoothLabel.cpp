@@ -1,6 +1,6 @@
 #include "text/SmoothLabel.h"
 
-#include "platform/SystemColors.h"
+#include "platform/controls/SystemColors.h"
 #include "text/CheckedMath.h"
 #include "text/SmoothText.h"
 

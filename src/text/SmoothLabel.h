@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/CustomLabel.h"
+#include "platform/controls/CustomLabel.h"
 #include "text/SmoothTextEngine.h"
 
 #include <cstddef>

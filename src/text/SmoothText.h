@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Alignment.h"
-#include "platform/Canvas.h"
+#include "platform/controls/Alignment.h"
+#include "platform/graphics/Canvas.h"
 #include "text/SmoothTextEngine.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "text/SmoothTextEngine.h"
 
-#include "platform/Exception.h"
-#include "platform/SystemColors.h"
+#include "platform/controls/SystemColors.h"
+#include "platform/core/Exceptions.h"
 #include "text/CheckedMath.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Alignment.h"
-#include "platform/Canvas.h"
-#include "platform/GlyphCanvas.h"
+#include "platform/controls/Alignment.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/GlyphCanvas.h"
 #include "text/FastBMP.h"
 #include "text/SmoothZeichensatz.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Graphics.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
+#include "platform/graphics/Graphics.h"
 
 #include <array>
 #include <cstdint>

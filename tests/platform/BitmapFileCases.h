@@ -2,8 +2,8 @@
 
 // Bitmap files made to order, and the kinds of file every reader of ours must load alike.
 
-#include "platform/Bitmap.h"
-#include "platform/BitmapFile.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BitmapFile.h"
 
 #include <array>
 #include <bit>

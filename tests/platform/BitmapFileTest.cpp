@@ -1,14 +1,11 @@
-#include "platform/BitmapFile.h"
-#include "platform/FileBytes.h"
+#include "platform/graphics/BitmapFile.h"
+#include "platform/system/FileBytes.h"
 
 #include "BitmapFileCases.h"
 
-#include "platform/Bitmap.h"
-#include "platform/EFOpenError.h"
-#include "platform/EInvalidGraphic.h"
-#include "platform/EOutOfResources.h"
-#include "platform/EResNotFound.h"
-#include "platform/PictureResource.h"
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PictureResource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 
-#include "platform/EInvalidGraphicOperation.h"
-#include "platform/EOutOfResources.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

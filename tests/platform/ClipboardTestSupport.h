@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clipboard.h"
+#include "platform/system/Clipboard.h"
 
 #include <condition_variable>
 #include <mutex>

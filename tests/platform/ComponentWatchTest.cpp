@@ -1,4 +1,4 @@
-#include "platform/ComponentWatch.h"
+#include "platform/controls/ComponentWatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/ColorButton.h"
-#include "platform/Control.h"
-#include "platform/Form.h"
+#include "platform/controls/ColorButton.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/Form.h"
 
 #include <gtest/gtest.h>
 

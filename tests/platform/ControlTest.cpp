@@ -1,5 +1,5 @@
-#include "platform/Control.h"
-#include "platform/MemoryBuffer.h"
+#include "platform/controls/Control.h"
+#include "platform/graphics/MemoryBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/EditMask.h"
-#include "platform/MaskEdit.h"
+#include "platform/controls/EditMask.h"
+#include "platform/controls/MaskEdit.h"
 
 #include <gtest/gtest.h>
 

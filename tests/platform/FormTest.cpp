@@ -1,7 +1,7 @@
-#include "platform/Form.h"
-#include "platform/Application.h"
-#include "platform/Exception.h"
-#include "platform/System.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/Application.h"
+#include "platform/core/Exceptions.h"
+#include "platform/system/System.h"
 
 #include <gtest/gtest.h>
 

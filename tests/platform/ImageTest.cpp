@@ -1,5 +1,5 @@
-#include "platform/Image.h"
-#include "platform/MemoryBuffer.h"
+#include "platform/controls/Image.h"
+#include "platform/graphics/MemoryBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/Label.h"
-#include "platform/GlyphCanvas.h"
-#include "platform/MemoryBuffer.h"
+#include "platform/controls/Label.h"
+#include "platform/graphics/GlyphCanvas.h"
+#include "platform/graphics/MemoryBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Synchronize.h"
-#include "platform/System.h"
+#include "platform/system/System.h"
+#include "platform/threads/Synchronize.h"
 
 #include <gtest/gtest.h>
 

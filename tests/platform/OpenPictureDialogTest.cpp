@@ -1,5 +1,5 @@
-#include "platform/OpenPictureDialog.h"
-#include "platform/OpenURL.h"
+#include "platform/controls/OpenPictureDialog.h"
+#include "platform/system/OpenURL.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/RadioButton.h"
+#include "platform/controls/RadioButton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/Registry.h"
+#include "platform/system/Registry.h"
 
 #ifndef _WIN32
-#include "platform/portable/MemoryRegistry.h"
+#include "platform/headless/system/MemoryRegistry.h"
 #endif
 
 #include <gtest/gtest.h>

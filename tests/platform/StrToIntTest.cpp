@@ -1,5 +1,5 @@
-#include "platform/StrToInt.h"
-#include "platform/EConvertError.h"
+#include "platform/core/StrToInt.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

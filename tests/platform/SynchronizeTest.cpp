@@ -1,7 +1,7 @@
-#include "platform/Synchronize.h"
+#include "platform/threads/Synchronize.h"
 
 #include "MainThreadSupport.h"
-#include "platform/Exception.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

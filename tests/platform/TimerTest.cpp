@@ -1,5 +1,5 @@
-#include "platform/Timer.h"
-#include "platform/ScrollBar.h"
+#include "platform/controls/Timer.h"
+#include "platform/controls/ScrollBar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "raster/ColorPalette.h"
 
-#include "platform/Image.h"
+#include "platform/controls/Image.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Component.h"
-#include "platform/System.h"
+#include "platform/controls/Component.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/system/System.h"
 #include "raster/EPalette.h"
 
 #include <gtest/gtest.h>

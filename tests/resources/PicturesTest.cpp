@@ -4,8 +4,8 @@
 #include "Quantize.h"
 
 #include "PictureHashes.h"
-#include "platform/Bitmap.h"
-#include "platform/BitmapFile.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BitmapFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "../platform/ClipboardTestSupport.h"
 
 #ifndef _WIN32
-#include "platform/portable/MemoryClipboard.h"
+#include "platform/headless/system/MemoryClipboard.h"
 #endif
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/system/Registry.h"
 #include "shell/ini_proc.h"
 #ifndef _WIN32
-#include "platform/portable/MemoryRegistry.h"
+#include "platform/headless/system/MemoryRegistry.h"
 #endif
 
 namespace nivora {

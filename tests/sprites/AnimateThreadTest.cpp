@@ -1,8 +1,8 @@
 #include "sprites/AnimateThread.h"
 
 #include "../platform/MainThreadSupport.h"
-#include "platform/Exception.h"
-#include "platform/Synchronize.h"
+#include "platform/core/Exceptions.h"
+#include "platform/threads/Synchronize.h"
 #include "sprites/SpriteSurface.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "sprites/BitmapSprite.h"
 
 #include "../raster/CanvasTestSupport.h"
-#include "platform/EInvalidGraphicOperation.h"
+#include "platform/core/Exceptions.h"
 #include "sprites/BitmapSpriteFactory.h"
 #include "sprites/EVantor.h"
 #include "sprites/SpriteEngine.h"

@@ -3,8 +3,8 @@
 // would have drawn had every step been copied, and a pause takes up the sequence where it
 // stopped.
 #include "../raster/CanvasTestSupport.h"
-#include "platform/MemoryBuffer.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
+#include "platform/graphics/MemoryBuffer.h"
 #include "sprites/SceneBackdrop.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"

@@ -1,8 +1,8 @@
 #include "sprites/SpriteEngine.h"
 
 #include "SpriteTestSupport.h"
-#include "platform/EListError.h"
-#include "platform/MemoryBuffer.h"
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/MemoryBuffer.h"
 #include "raster/DIBCanvas.h"
 #include "sprites/SpriteSurface.h"
 

@@ -1,6 +1,6 @@
 #include "sprites/SpriteFactory.h"
 
-#include "platform/System.h"
+#include "platform/system/System.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteSurface.h"
 

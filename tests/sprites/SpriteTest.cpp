@@ -1,6 +1,6 @@
 #include "sprites/Sprite.h"
 #include "SpriteTestSupport.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
 

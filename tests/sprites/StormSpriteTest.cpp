@@ -1,7 +1,7 @@
 #include "sprites/StormSprite.h"
 
 #include "../raster/CanvasTestSupport.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "sprites/EVantor.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"

@@ -1,4 +1,4 @@
-#include "platform/MemoryBuffer.h"
+#include "platform/graphics/MemoryBuffer.h"
 #include "text/FastBMP.h"
 
 #include <gtest/gtest.h>

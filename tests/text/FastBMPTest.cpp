@@ -1,5 +1,5 @@
 #include "text/FastBMP.h"
-#include "platform/EIntOverflow.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TextTestSupport.h"
 
-#include "platform/EIntOverflow.h"
-#include "platform/SystemColors.h"
+#include "platform/controls/SystemColors.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/GlyphCanvas.h"
-#include "platform/MemoryBuffer.h"
+#include "platform/graphics/GlyphCanvas.h"
+#include "platform/graphics/MemoryBuffer.h"
 #include "text/SmoothTextEngine.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "WindowTestSupport.h"
 
-#include "platform/Form.h"
-#include "platform/Timer.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/Timer.h"
 
 #include <gtest/gtest.h>
 

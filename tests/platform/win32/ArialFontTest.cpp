@@ -1,4 +1,4 @@
-#include "platform/win32/GdiFont.h"
+#include "platform/win32/graphics/GdiFont.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "WindowTestSupport.h"
 
-#include "platform/Button.h"
-#include "platform/ColorButton.h"
-#include "platform/Edit.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/MaskEdit.h"
-#include "platform/RadioButton.h"
-#include "platform/SystemColors.h"
-#include "platform/win32/Tooltip.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ColorButton.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/MaskEdit.h"
+#include "platform/controls/RadioButton.h"
+#include "platform/controls/SystemColors.h"
+#include "platform/win32/controls/Tooltip.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "WindowTestSupport.h"
 
-#include "platform/Form.h"
+#include "platform/controls/Form.h"
 #include "sprites/SpriteSurface.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "platform/win32/GdiCanvas.h"
+#include "platform/win32/graphics/GdiCanvas.h"
 
 #include "WindowTestSupport.h"
 
-#include "platform/Form.h"
+#include "platform/controls/Form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "platform/win32/GdiCanvas.h"
+#include "platform/win32/graphics/GdiCanvas.h"
 
-#include "platform/GlyphCanvas.h"
-#include "platform/Stretch.h"
-#include "platform/SystemColors.h"
-#include "platform/win32/MemoryDib.h"
+#include "platform/controls/SystemColors.h"
+#include "platform/graphics/GlyphCanvas.h"
+#include "platform/graphics/Stretch.h"
+#include "platform/win32/graphics/MemoryDib.h"
 
 #include <gtest/gtest.h>
 

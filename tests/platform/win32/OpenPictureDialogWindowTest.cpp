@@ -1,8 +1,8 @@
 #include "WindowTestSupport.h"
 
-#include "platform/OpenPictureDialog.h"
-#include "platform/win32/OpenFileNameHook.h"
-#include "platform/win32/PicturePreview.h"
+#include "platform/controls/OpenPictureDialog.h"
+#include "platform/win32/controls/OpenFileNameHook.h"
+#include "platform/win32/controls/PicturePreview.h"
 
 #include <commdlg.h>
 #include <dlgs.h>

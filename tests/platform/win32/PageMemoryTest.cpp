@@ -1,4 +1,4 @@
-#include "platform/PageMemory.h"
+#include "platform/system/PageMemory.h"
 #include "raster/DIBCanvas.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,7 @@
-#include "platform/Bitmap.h"
-#include "platform/EFOpenError.h"
-#include "platform/EInvalidGraphic.h"
-#include "platform/EResNotFound.h"
-#include "platform/FileBytes.h"
-#include "platform/PictureResource.h"
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PictureResource.h"
+#include "platform/system/FileBytes.h"
 
 #include "../../resources/PictureHashes.h"
 #include "../BitmapFileCases.h"

@@ -1,6 +1,6 @@
 // The preview painter with its host window in this process: Wine shows no painting into a
 // window of another process, so what the user sees is read back here.
-#include "platform/PreviewWindow.h"
+#include "platform/controls/PreviewWindow.h"
 #include "shell/Pictures.h"
 
 // After our headers: <windows.h> defines Yield, a name of the sprite engine's.

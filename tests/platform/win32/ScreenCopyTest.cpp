@@ -1,7 +1,7 @@
 // A frame widened to 32 bits by our own tables must show the colours the system's own copy
 // to the screen would have shown, pixel for pixel.
-#include "platform/win32/ScreenCopy.h"
-#include "platform/win32/DibHeader.h"
+#include "platform/win32/graphics/ScreenCopy.h"
+#include "platform/win32/graphics/DibHeader.h"
 
 #include <gtest/gtest.h>
 

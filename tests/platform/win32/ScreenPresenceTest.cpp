@@ -1,9 +1,9 @@
 // Whether anyone can see a window: the system's display-state and session notifications,
 // and the window's own covering, as the real message loop delivers them.
-#include "platform/ScreenPresence.h"
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/System.h"
+#include "platform/system/ScreenPresence.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/Form.h"
+#include "platform/system/System.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "WindowTestSupport.h"
 
-#include "platform/Form.h"
-#include "platform/ScrollBar.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/ScrollBar.h"
 
 #include <gtest/gtest.h>
 

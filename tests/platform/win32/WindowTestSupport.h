@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/System.h"
+#include "platform/controls/Application.h"
+#include "platform/system/System.h"
 
 #include <windows.h>
 // Our canvases have a TextOut of their own.

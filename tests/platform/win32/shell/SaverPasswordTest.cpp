@@ -1,7 +1,7 @@
 // The 95/98 family's password check through a library of our own placed where the system's
 // would be.
-#include "platform/Desktop.h"
-#include "platform/Registry.h"
+#include "platform/system/Desktop.h"
+#include "platform/system/Registry.h"
 #include "shell/SaverSystem.h"
 #include "shell/Unit1.h"
 

@@ -1,10 +1,10 @@
 // The settings dialog on a real window, driven through its controls' windows, with the
 // settings read back from the real registry.
 #include "../../../shell/RegistryReset.h"
-#include "platform/OpenPictureDialog.h"
-#include "platform/OpenURL.h"
-#include "platform/System.h"
-#include "platform/SystemColors.h"
+#include "platform/controls/OpenPictureDialog.h"
+#include "platform/controls/SystemColors.h"
+#include "platform/system/OpenURL.h"
+#include "platform/system/System.h"
 #include "shell/Unit2.h"
 #include "shell/WebAddresses.h"
 #include "shell/ini_proc.h"

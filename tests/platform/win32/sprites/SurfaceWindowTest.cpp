@@ -1,9 +1,9 @@
 // The sprite surface on a real window under the real message loop: frames paced by the
 // surface's thread, drawn into a DIB section and copied to the window.
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/ScrollBar.h"
-#include "platform/System.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/ScrollBar.h"
+#include "platform/system/System.h"
 #include "raster/ColorPalette.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"

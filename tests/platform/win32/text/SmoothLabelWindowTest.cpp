@@ -1,6 +1,6 @@
 #include "../WindowTestSupport.h"
 
-#include "platform/Form.h"
+#include "platform/controls/Form.h"
 #include "text/SmoothLabel.h"
 #include "text/SmoothText.h"
 

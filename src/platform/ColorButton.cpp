@@ -1,9 +1,0 @@
-#include "platform/ColorButton.h"
-
-namespace nivora {
-
-TColorButton::TColorButton(TComponent* AOwner) : TButton(AOwner) {
-    SetColor(clBtnFace);
-}
-
-} // namespace nivora

@@ -1,0 +1,9 @@
+#include "platform/controls/Timer.h"
+
+namespace nivora {
+
+// No clock drives timers here; tests call Fire.
+void TTimer::UpdateTimer() {}
+void TTimer::StopTimer() {}
+
+} // namespace nivora

@@ -1,0 +1,92 @@
+#include "platform/graphics/GlyphCanvas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace nivora {
+
+namespace {
+
+// No font files natively: every printable character is a solid block in its cell, so that
+// layout, smoothing and blending still have something to work on.
+class TBlockGlyphCanvas : public IGlyphCanvas {
+public:
+    void SetFont(const TFont& Font) override {
+        FCell = std::max<int64_t>(1, Font.Height < 0 ? -int64_t{Font.Height} : Font.Height);
+        FUnderline = (Font.Style & fsUnderline) != 0;
+    }
+
+    int32_t TextWidth(const std::string& Text) override {
+        int64_t Sum = 0;
+        for (const char Ch : Text)
+            Sum = std::min<int64_t>(Sum + CharWidth(Ch), std::numeric_limits<int32_t>::max());
+        return static_cast<int32_t>(Sum);
+    }
+
+    int32_t TextHeight(const std::string&) override {
+        return static_cast<int32_t>(std::min<int64_t>(FCell, std::numeric_limits<int32_t>::max()));
+    }
+
+    void SetSize(int32_t Width, int32_t Height) override {
+        FWidth = std::max(0, Width);
+        FHeight = std::max(0, Height);
+        FStride = (std::ptrdiff_t{FWidth} * 3 + 3) & ~std::ptrdiff_t{3};
+        FPixels.assign(static_cast<std::size_t>(FStride) * static_cast<std::size_t>(FHeight), 0xFF);
+    }
+
+    void TextOut(int32_t X, int32_t Y, const std::string& Text) override {
+        int64_t Left = X;
+        for (const char Ch : Text) {
+            const int64_t W = CharWidth(Ch);
+            if (Ch != ' ' && W > 0)
+                Fill(Left + W / 6, Y + FCell / 5, Left + W - W / 6, Y + FCell * 4 / 5);
+            if (FUnderline) {
+                const int64_t Top = Y + FCell * 7 / 8;
+                Fill(Left, Top, Left + W, Top + std::max<int64_t>(1, FCell / 16));
+            }
+            Left += W;
+        }
+    }
+
+    TPixelTarget Pixels() override {
+        return TPixelTarget{FPixels.empty() ? nullptr : FPixels.data(), FStride, FWidth, FHeight,
+                            pf24bit};
+    }
+
+private:
+    int64_t CharWidth(char Ch) const {
+        if (static_cast<unsigned char>(Ch) < 32)
+            return 0;
+        if (Ch == ' ')
+            return std::max<int64_t>(1, FCell / 3);
+        return std::max<int64_t>(1, FCell * 3 / 5);
+    }
+
+    void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom) {
+        Left = std::max<int64_t>(Left, 0);
+        Top = std::max<int64_t>(Top, 0);
+        Right = std::min<int64_t>(Right, FWidth);
+        Bottom = std::min<int64_t>(Bottom, FHeight);
+        for (int64_t Row = Top; Row < Bottom; ++Row)
+            if (Left < Right)
+                std::memset(FPixels.data() + Row * FStride + Left * 3, 0,
+                            static_cast<std::size_t>(Right - Left) * 3);
+    }
+
+    int64_t FCell = 1;
+    bool FUnderline = false;
+    int32_t FWidth = 0;
+    int32_t FHeight = 0;
+    std::ptrdiff_t FStride = 0;
+    std::vector<uint8_t> FPixels;
+};
+
+} // namespace
+
+std::unique_ptr<IGlyphCanvas> CreateGlyphCanvas() {
+    return std::make_unique<TBlockGlyphCanvas>();
+}
+
+} // namespace nivora

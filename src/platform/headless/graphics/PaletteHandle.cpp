@@ -1,0 +1,12 @@
+#include "platform/graphics/PaletteHandle.h"
+
+namespace nivora {
+
+// No palette-based display here: there is never an object, and that is no failure.
+TPaletteObject CreatePaletteObject(const TPaletteEntries& /*Entries*/) {
+    return {};
+}
+
+void DeletePaletteObject(void* /*Handle*/) {}
+
+} // namespace nivora

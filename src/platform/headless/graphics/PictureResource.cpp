@@ -1,0 +1,11 @@
+#include "platform/graphics/PictureResource.h"
+
+#include "platform/core/Exceptions.h"
+
+namespace nivora {
+
+void LoadPictureResource(TBitmap&, const std::string& ResName) {
+    throw EResNotFound(ResName);
+}
+
+} // namespace nivora

@@ -1,9 +1,0 @@
-#include "platform/MemoryBuffer.h"
-
-namespace nivora {
-
-std::unique_ptr<IOffscreenBuffer> CreateOffscreenBuffer(TControl&) {
-    return std::make_unique<TMemoryBuffer>();
-}
-
-} // namespace nivora

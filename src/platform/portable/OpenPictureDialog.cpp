@@ -1,9 +1,0 @@
-#include "platform/OpenPictureDialog.h"
-
-namespace nivora {
-
-bool ExecuteSystemOpenDialog(TOpenPictureDialog&) {
-    return false;
-}
-
-} // namespace nivora

@@ -1,9 +1,0 @@
-#include "platform/Timer.h"
-
-namespace nivora {
-
-// No clock drives timers here; tests call Fire.
-void TTimer::UpdateTimer() {}
-void TTimer::StopTimer() {}
-
-} // namespace nivora

@@ -1,9 +1,0 @@
-#include "platform/TimerResolution.h"
-
-namespace nivora {
-
-// Sleeps are already fine-grained here.
-TMillisecondTimer::TMillisecondTimer() = default;
-TMillisecondTimer::~TMillisecondTimer() = default;
-
-} // namespace nivora

@@ -1,0 +1,135 @@
+#include "platform/controls/Control.h"
+#include "platform/graphics/OffscreenBuffer.h"
+#include "platform/win32/graphics/DibHeader.h"
+#include "platform/win32/graphics/GdiCanvas.h"
+#include "platform/win32/graphics/ScreenCopy.h"
+
+#include <windows.h>
+
+namespace nivora {
+
+namespace {
+
+// A DIB section with its own memory device context and a canvas over it, rebuilt by the
+// surface on a size change only; a frame reaches the window in one BitBlt.
+class TDibSectionBuffer : public IOffscreenBuffer {
+public:
+    explicit TDibSectionBuffer(TControl& Control) : FControl(Control) {}
+    ~TDibSectionBuffer() override { Free(); }
+
+    void* Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize,
+                const TPaletteEntries* Colors) override;
+    void Free() override;
+    TCanvas* Canvas() override { return FBufferDC != nullptr ? &FCanvas : nullptr; }
+    void Present(int32_t Width, int32_t Height) override;
+    void SelectPalette(void* PaletteHandle) override;
+
+private:
+    void SetResolution(BITMAPINFOHEADER& Header);
+
+    TControl& FControl;
+    HDC FBufferDC = nullptr;
+    HBITMAP FBufferBitmap = nullptr;
+    HGDIOBJ FOldBitmap = nullptr;
+    HPALETTE FOldPalette = nullptr;
+    TGdiCanvas FCanvas;
+    const uint16_t* FWords = nullptr;
+    TScreenCopy FScreenCopy;
+};
+
+void TDibSectionBuffer::SetResolution(BITMAPINFOHEADER& Header) {
+    // The display's resolution in pixels per metre, from the window's own device context.
+    HWND Window = static_cast<HWND>(FControl.Handle());
+    HDC WindowDC = GetDC(Window);
+    const int HorzSize = GetDeviceCaps(WindowDC, HORZSIZE);
+    const int VertSize = GetDeviceCaps(WindowDC, VERTSIZE);
+    if (HorzSize > 0)
+        Header.biXPelsPerMeter = 1000 * GetDeviceCaps(WindowDC, HORZRES) / HorzSize;
+    if (VertSize > 0)
+        Header.biYPelsPerMeter = 1000 * GetDeviceCaps(WindowDC, VERTRES) / VertSize;
+    ReleaseDC(Window, WindowDC);
+}
+
+void* TDibSectionBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Height,
+                               int32_t ImageSize, const TPaletteEntries* Colors) {
+    Free();
+    // Top-down rows, as the pixel canvas addresses them.
+    TDibHeader Info;
+    MakeDibHeader(Info, Format, Width, -Height, Format == pf8bit ? Colors : nullptr);
+    Info.Header.biSizeImage = static_cast<DWORD>(ImageSize);
+    SetResolution(Info.Header);
+
+    HDC Screen = GetDC(nullptr);
+    FBufferDC = CreateCompatibleDC(Screen);
+    ReleaseDC(nullptr, Screen);
+    void* Bits = nullptr;
+    if (FBufferDC != nullptr && Width > 0 && Height > 0)
+        FBufferBitmap =
+            CreateDIBSection(FBufferDC, AsBitmapInfo(Info), DIB_RGB_COLORS, &Bits, nullptr, 0);
+    if (FBufferBitmap == nullptr || Bits == nullptr) {
+        // No memory, or a zero size: nothing to draw through.
+        Free();
+        return nullptr;
+    }
+    FOldBitmap = SelectObject(FBufferDC, FBufferBitmap);
+    FCanvas.SetHandle(FBufferDC);
+    FWords = static_cast<const uint16_t*>(Bits);
+    FScreenCopy.Build(static_cast<HWND>(FControl.Handle()), Format, Width, Height);
+    return Bits;
+}
+
+void TDibSectionBuffer::Free() {
+    FScreenCopy.Free();
+    FWords = nullptr;
+    // The palette's owner may delete it once no device context holds it.
+    if (FBufferDC != nullptr && FOldPalette != nullptr)
+        ::SelectPalette(FBufferDC, FOldPalette, FALSE);
+    FOldPalette = nullptr;
+    if (FBufferDC != nullptr && FOldBitmap != nullptr)
+        SelectObject(FBufferDC, FOldBitmap);
+    if (FBufferBitmap != nullptr)
+        DeleteObject(FBufferBitmap);
+    if (FBufferDC != nullptr)
+        DeleteDC(FBufferDC);
+    FBufferDC = nullptr;
+    FBufferBitmap = nullptr;
+    FOldBitmap = nullptr;
+    FCanvas.SetHandle(nullptr);
+}
+
+void TDibSectionBuffer::Present(int32_t Width, int32_t Height) {
+    HWND Window = static_cast<HWND>(FControl.Handle());
+    if (FBufferDC == nullptr || Window == nullptr)
+        return;
+    HDC WindowDC = GetDC(Window);
+    if (!FScreenCopy.Present(WindowDC, FWords, Width, Height))
+        BitBlt(WindowDC, 0, 0, Width, Height, FBufferDC, 0, 0, SRCCOPY);
+    ReleaseDC(Window, WindowDC);
+}
+
+void TDibSectionBuffer::SelectPalette(void* PaletteHandle) {
+    auto Palette = static_cast<HPALETTE>(PaletteHandle);
+    if (Palette == nullptr)
+        return;
+    if (FBufferDC != nullptr) {
+        HPALETTE Old = ::SelectPalette(FBufferDC, Palette, FALSE);
+        if (FOldPalette == nullptr)
+            FOldPalette = Old;
+        RealizePalette(FBufferDC);
+    }
+    HWND Window = static_cast<HWND>(FControl.Handle());
+    if (Window == nullptr)
+        return;
+    HDC WindowDC = GetDC(Window);
+    ::SelectPalette(WindowDC, Palette, FALSE);
+    RealizePalette(WindowDC);
+    ReleaseDC(Window, WindowDC);
+}
+
+} // namespace
+
+std::unique_ptr<IOffscreenBuffer> CreateOffscreenBuffer(TControl& Control) {
+    return std::make_unique<TDibSectionBuffer>(Control);
+}
+
+} // namespace nivora

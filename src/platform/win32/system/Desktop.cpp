@@ -1,0 +1,111 @@
+#include "platform/system/Desktop.h"
+
+#include <windows.h>
+
+namespace nivora {
+
+uint32_t SystemVersion() {
+    // Deprecated, but it is the one call that answers in the shape the callers test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return ::GetVersion();
+#pragma GCC diagnostic pop
+}
+
+int32_t ShowCursor(bool Show) {
+    return ::ShowCursor(Show ? TRUE : FALSE);
+}
+
+void* FindWindowByClass(const std::string& ClassName) {
+    return ::FindWindowA(ClassName.c_str(), nullptr);
+}
+
+bool WindowVisible(void* Window) {
+    return Window != nullptr && ::IsWindowVisible(static_cast<HWND>(Window)) != FALSE;
+}
+
+void ShowWindowAsync(void* Window, TShowCommand Command) {
+    if (Window != nullptr)
+        ::ShowWindowAsync(static_cast<HWND>(Window), Command == swHide ? SW_HIDE : SW_SHOWNA);
+}
+
+bool ClaimInstance(const std::string& Name) {
+    // Never closed: the system lets it go when the process ends, however it ends.
+    const HANDLE Mutex = CreateMutexA(nullptr, FALSE, ("Local\\" + Name).c_str());
+    return Mutex != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+bool BringWindowToFront(const std::string& Caption) {
+    const HWND Window = FindWindowA(nullptr, Caption.c_str());
+    if (Window == nullptr)
+        return false;
+    if (IsIconic(Window))
+        ShowWindowAsync(Window, SW_RESTORE);
+    SetForegroundWindow(Window);
+    return true;
+}
+
+bool AnotherProgramInFront() {
+    const HWND Front = GetForegroundWindow();
+    DWORD Process = 0;
+    return Front != nullptr && GetWindowThreadProcessId(Front, &Process) != 0 &&
+           Process != GetCurrentProcessId();
+}
+
+TPoint CursorPos() {
+    POINT P{};
+    if (!GetCursorPos(&P))
+        return TPoint{};
+    return TPoint{P.x, P.y};
+}
+
+int32_t ScreenWidth() {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+
+int32_t ScreenHeight() {
+    return GetSystemMetrics(SM_CYSCREEN);
+}
+
+int32_t MonitorCount() {
+    return GetSystemMetrics(SM_CMONITORS);
+}
+
+TRect DesktopRect() {
+    const int32_t Left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int32_t Top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int32_t Width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int32_t Height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (Width <= 0 || Height <= 0)
+        return TRect{0, 0, ScreenWidth(), ScreenHeight()};
+    return TRect{Left, Top, Left + Width, Top + Height};
+}
+
+void SetScreenSaverRunning(bool Running) {
+    UINT Previous = 0;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, Running ? 1 : 0, &Previous, 0);
+}
+
+bool RegisterHotKey(void* Window, int32_t Id, THotKey Key) {
+    UINT VirtualKey = 0;
+    switch (Key) {
+    case hkPrintScreen:
+        VirtualKey = VK_SNAPSHOT;
+        break;
+    }
+    return ::RegisterHotKey(static_cast<HWND>(Window), Id, 0, VirtualKey) != FALSE;
+}
+
+void UnregisterHotKey(void* Window, int32_t Id) {
+    ::UnregisterHotKey(static_cast<HWND>(Window), Id);
+}
+
+std::string SystemDirectory() {
+    char Buffer[MAX_PATH + 1] = {};
+    const UINT Length = GetSystemDirectoryA(Buffer, MAX_PATH);
+    if (Length == 0 || Length > MAX_PATH)
+        return std::string();
+    return std::string(Buffer, Length);
+}
+
+} // namespace nivora
