@@ -480,7 +480,7 @@ LRESULT TWin32WindowPeer::Dispatch(HWND Window, UINT Msg, WPARAM WParam, LPARAM 
         if (FSystem->Message(Window, Msg, WParam, LParam, Result))
             return Result;
     }
-    TMessage Message{Msg, WParam, LParam, 0};
+    TMessage Message{{Msg, WParam, static_cast<int64_t>(LParam)}, 0};
     if (FControl.WindowMessage(Message))
         return static_cast<LRESULT>(Message.Result);
     if (Msg >= WM_MOUSEFIRST && Msg <= WM_MBUTTONDBLCLK)
