@@ -3,10 +3,8 @@
 // memcpy of the frame's bytes: x_memcpy is the frame's time over the copy's.
 #include "platform/Bitmap.h"
 #include "platform/MemoryBuffer.h"
-#include "sprites/SceneBackdrop.h"
-#include "sprites/SpriteEngine.h"
+#include "scene/SaverScene.h"
 #include "sprites/SpriteSurface.h"
-#include "sprites/StormSpriteFactory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,23 +38,15 @@ void BM_SaverFrame(benchmark::State& State) {
     const auto Scene = MakeScene();
 
     TSpriteSurface Surface(nullptr);
-    Surface.SetBitDepth(bd16);
+    TSaverScene::SetUpSurface(Surface);
     Surface.SetBuffer(std::make_unique<TMemoryBuffer>());
-    Surface.SetAutoBlank(true);
     Surface.SetBounds(0, 0, Width, Height);
-    TSceneBackdrop Backdrop;
+    TSaverScene Saver(nullptr, Surface);
     Surface.BeforeSpriteRender = [&](TObject*, TCanvas* Canvas, TDIBCanvas* Dib) {
-        Backdrop.Draw(*Canvas, *Dib, *Scene);
+        Saver.DrawBackdrop(*Canvas, *Dib);
     };
-    TSpriteEngine Snow(nullptr);
-    Snow.SetSpriteSurface(&Surface);
-    TStormSpriteFactory Storm(nullptr);
-    Storm.SetParticles(700);
-    Storm.SetStormType(stSnow);
-    Storm.SetStormWidth(Width);
-    Storm.SetStormHeight(Height);
-    Storm.SetColorIndexSnow(65503);
-    Snow.AddSprite(Storm.CreateSprite());
+    Saver.SetPicture(*Scene);
+    Saver.StartStorm(Width, Height);
     Surface.RenderFrame(); // builds the buffer
 
     using Clock = std::chrono::steady_clock;

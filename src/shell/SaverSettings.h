@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/SaverConstants.h"
 #include "shell/ini_proc.h"
 
 #include <cstdint>
@@ -7,7 +8,6 @@
 
 namespace nivora {
 
-inline constexpr int32_t DefaultSnowCount = 700;
 // The stored words for the scene's choice.
 inline constexpr char SceneDefault[] = "default";
 inline constexpr char SceneCustom[] = "custom";

@@ -117,13 +117,7 @@ void TForm1::SetUpComponents() {
     Surface1->SetName("Surface1");
     Surface1->SetLoading();
     Surface1->SetParent(this);
-    Surface1->SetActive(false);
-    Surface1->SetAutoBlank(true);
-    Surface1->SetAutoBlankColorIndex(0);
-    Surface1->SetAnimationInterval(5);
-    Surface1->SetBitDepth(bd16);
-    Surface1->SetShowPerformance(false);
-    Surface1->SetUseVirtualSize(false);
+    TSaverScene::SetUpSurface(*Surface1);
     Surface1->BeforeSpriteRender = [this](TObject* Sender, TCanvas* ACanvas, TDIBCanvas* Dib) {
         Surface1BeforeSpriteRender(Sender, ACanvas, Dib);
     };
@@ -137,44 +131,11 @@ void TForm1::SetUpComponents() {
         Surface1KeyDown(Sender, Key, Shift);
     };
 
-    StormSF1 = new TStormSpriteFactory(this);
-    StormSF1->SetName("StormSF1");
-    StormSF1->SetLoading();
-    StormSF1->SetSpriteSurface(Surface1);
-    StormSF1->SetStormType(stSnow);
-    StormSF1->SetParticles(DefaultSnowCount);
-    StormSF1->SetStormWidth(200);
-    StormSF1->SetStormHeight(150);
-    StormSF1->SetColorIndexSnow(65503);
-    StormSF1->SetColorIndexRain(33808);
-
-    SpriteEngine2 = new TSpriteEngine(this);
-    SpriteEngine2->SetName("SpriteEngine2");
-    SpriteEngine2->SetLoading();
-    SpriteEngine2->SetSpriteSurface(Surface1);
-    SpriteEngine2->SetPriority(0);
-    SpriteEngine2->SetRandomizeStartingPosition(false);
-    SpriteEngine2->SetYield(false);
-
-    BitmapSpriteBack = new TBitmapSpriteFactory(this);
-    BitmapSpriteBack->SetName("BitmapSpriteBack");
-    BitmapSpriteBack->SetLoading();
-    BitmapSpriteBack->SetSpriteSurface(Surface1);
-    LoadScene(BitmapSpriteBack->Bitmap());
-    BitmapSpriteBack->SetFramesX(0);
-    BitmapSpriteBack->SetFramesY(0);
-    BitmapSpriteBack->SetTransparent(false);
-    BitmapSpriteBack->SetTransparentColorIndex(0);
-    BitmapSpriteBack->SetAnimationDirection(dirForward);
-    BitmapSpriteBack->SetAnimationInterval(0);
-
-    SpriteEngineBack = new TSpriteEngine(this);
-    SpriteEngineBack->SetName("SpriteEngineBack");
-    SpriteEngineBack->SetLoading();
-    SpriteEngineBack->SetSpriteSurface(Surface1);
-    SpriteEngineBack->SetPriority(0);
-    SpriteEngineBack->SetRandomizeStartingPosition(false);
-    SpriteEngineBack->SetYield(false);
+    FScene = std::make_unique<TSaverScene>(this, *Surface1, LoadScene);
+    StormSF1 = &FScene->Storm();
+    SpriteEngine2 = &FScene->SnowEngine();
+    BitmapSpriteBack = &FScene->Back();
+    SpriteEngineBack = &FScene->BackEngine();
 
     Timer1 = new TTimer(this);
     Timer1->SetName("Timer1");
@@ -229,12 +190,9 @@ void TForm1::StartStorm() {
             title1->SetCaption(title1->Caption() + SnowCountError);
     }
     Surface1->SetActive(true);
-    StormSF1->SetStormType(stSnow);
     // As large as the window will be, on every monitor.
     const TRect Desktop = SaverSystem().DesktopRect();
-    StormSF1->SetStormHeight(Desktop.Bottom - Desktop.Top);
-    StormSF1->SetStormWidth(Desktop.Right - Desktop.Left);
-    SpriteEngine2->AddSprite(StormSF1->CreateSprite());
+    FScene->StartStorm(Desktop.Right - Desktop.Left, Desktop.Bottom - Desktop.Top);
 }
 
 void TForm1::FormActivate(TObject*) {
@@ -282,8 +240,7 @@ bool TForm1::LoadUserScene(const std::string& Path) {
     try {
         TBitmap Scene;
         Scene.LoadFromFile(Path);
-        BitmapSpriteBack->SetBitmap(&Scene);
-        FScene.Invalidate();
+        FScene->SetPicture(Scene);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -356,7 +313,7 @@ void TForm1::Surface1BeforeSpriteRender(TObject*, TCanvas* ACanvas, TDIBCanvas* 
         StartGracePeriod();
     if (RunMode == RunModeConfiguration || ACanvas == nullptr || ADibCanvas == nullptr)
         return;
-    FScene.Draw(*ACanvas, *ADibCanvas, BitmapSpriteBack->Bitmap());
+    FScene->DrawBackdrop(*ACanvas, *ADibCanvas);
 }
 
 void TForm1::Timer1Timer(TObject*) {

@@ -4,8 +4,8 @@
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Timer.h"
+#include "scene/SaverScene.h"
 #include "sprites/BitmapSpriteFactory.h"
-#include "sprites/SceneBackdrop.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
 #include "sprites/StormSpriteFactory.h"
@@ -37,9 +37,6 @@ std::string WindowsVersionName(uint32_t Version);
 // Larger counts would take all memory rather than show more snow.
 std::optional<int32_t> ParseSnowCount(const std::string& Text);
 
-constexpr char CreditLine[] = "Nivora Screensaver 2.0  -  snow by Nivora Software";
-constexpr char SnowCountError[] = " - Error in # of snow flakes.";
-constexpr char BitmapLoadError[] = "Error loading your bitmap file.";
 constexpr int32_t PrintScreenHotKey = 101;
 
 // The full-screen saver: the scene stretched over a borderless window on every monitor,
@@ -122,7 +119,7 @@ private:
     bool FHookInstalled = false;
     std::unique_ptr<TClipboardGuard> FClipboardGuard;
     // The scene as stretched over the surface, made again when either changes.
-    TSceneBackdrop FScene;
+    std::unique_ptr<TSaverScene> FScene;
 };
 
 // The preview mode: RunMode is set, then the banner is painted into the host window whose

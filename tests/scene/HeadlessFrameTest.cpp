@@ -1,12 +1,11 @@
-// The saver's frame without a window: the scene stretched over a 16-bit surface in
-// BeforeSpriteRender, and the stored number of snow flakes falling over it.
+// The saver's frame without a window: the saver's scene on a surface of memory, the picture
+// stretched behind the default number of snow flakes.
 #include "../raster/CanvasTestSupport.h"
 #include "platform/MemoryBuffer.h"
 #include "platform/Random.h"
-#include "sprites/SpriteEngine.h"
+#include "platform/Stretch.h"
+#include "scene/SaverScene.h"
 #include "sprites/SpriteSurface.h"
-#include "sprites/StormSprite.h"
-#include "sprites/StormSpriteFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +16,10 @@
 namespace nivora {
 namespace {
 
-constexpr uint16_t Snow = 65503;
+constexpr uint16_t Snow = TSaverScene::SnowColor;
 
 // A picture with no snow-coloured pixel in it.
-std::unique_ptr<TBitmap> Scene() {
+std::unique_ptr<TBitmap> MakePicture() {
     auto B = std::make_unique<TBitmap>();
     B->SetPixelFormat(pf16bit);
     B->SetSize(1024, 709);
@@ -36,31 +35,22 @@ class HeadlessFrameTest : public ::testing::Test {
 protected:
     HeadlessFrameTest() : SavedSeed(RandSeed()) {
         SetRandSeed(0); // as at process start
-        Surface.SetBitDepth(bd16);
+        TSaverScene::SetUpSurface(Surface);
         Surface.SetBuffer(std::make_unique<TMemoryBuffer>());
-        Surface.SetAutoBlank(true);
+        // The saver window's surface: the desktop less the credit line's 14 rows.
         Surface.SetBounds(0, 0, 1366, 754);
-        Surface.BeforeSpriteRender = [this](TObject*, TCanvas* Canvas, TDIBCanvas*) {
-            Canvas->StretchDraw(Canvas->ClipRect(), *Picture);
+        Surface.BeforeSpriteRender = [this](TObject*, TCanvas* Canvas, TDIBCanvas* Dib) {
+            Scene.DrawBackdrop(*Canvas, *Dib);
         };
-        SnowEngine.SetSpriteSurface(&Surface);
-        EmptyEngine.SetSpriteSurface(&Surface);
-        Storm.SetSpriteSurface(&Surface);
-        Storm.SetParticles(700);
-        Storm.SetStormType(stSnow);
-        Storm.SetStormWidth(1366);
-        Storm.SetStormHeight(768);
-        Storm.SetColorIndexSnow(Snow);
-        SnowEngine.AddSprite(Storm.CreateSprite());
+        Scene.SetPicture(*Picture);
+        Scene.StartStorm(1366, 768);
     }
     ~HeadlessFrameTest() override { SetRandSeed(SavedSeed); }
 
     uint32_t SavedSeed;
-    std::unique_ptr<TBitmap> Picture = Scene();
+    std::unique_ptr<TBitmap> Picture = MakePicture();
     TSpriteSurface Surface{nullptr};
-    TSpriteEngine SnowEngine{nullptr};
-    TSpriteEngine EmptyEngine{nullptr};
-    TStormSpriteFactory Storm{nullptr};
+    TSaverScene Scene{nullptr, Surface};
 };
 
 TEST_F(HeadlessFrameTest, SnowFallsOverTheStretchedScene) {
@@ -87,8 +77,8 @@ TEST_F(HeadlessFrameTest, SnowFallsOverTheStretchedScene) {
                     ASSERT_EQ(P, Background[Y * 1364 + X]) << X << "," << Y;
             }
         // Flakes of 1 to 6 pixels, some off the 1364 x 754 part of the 1366 x 768 storm.
-        EXPECT_GT(SnowPixels, 700);
-        EXPECT_LT(SnowPixels, 700 * 6);
+        EXPECT_GT(SnowPixels, DefaultSnowCount);
+        EXPECT_LT(SnowPixels, DefaultSnowCount * 6);
         const uint64_t Hash = canvastest::CanvasHash(Canvas);
         EXPECT_NE(Hash, PreviousHash) << "the snow did not move in frame " << Frame;
         PreviousHash = Hash;

@@ -1,0 +1,86 @@
+#include "scene/SaverScene.h"
+
+namespace nivora {
+
+namespace {
+
+template <typename T> T* Make(TComponent* Owner, TSpriteSurface& Surface, const char* Name) {
+    auto* Made = new T(Owner);
+    Made->SetName(Name);
+    Made->SetLoading();
+    Made->SetSpriteSurface(&Surface);
+    return Made;
+}
+
+void SetUpEngine(TSpriteEngine& Engine) {
+    Engine.SetPriority(0);
+    Engine.SetRandomizeStartingPosition(false);
+    Engine.SetYield(false);
+}
+
+} // namespace
+
+TSaverScene::TSaverScene(TComponent* Owner, TSpriteSurface& Surface,
+                         const std::function<void(TBitmap&)>& LoadPicture) {
+    FStorm = Make<TStormSpriteFactory>(Owner, Surface, "StormSF1");
+    FStorm->SetStormType(stSnow);
+    FStorm->SetParticles(DefaultSnowCount);
+    FStorm->SetStormWidth(200);
+    FStorm->SetStormHeight(150);
+    FStorm->SetColorIndexSnow(SnowColor);
+    FStorm->SetColorIndexRain(RainColor);
+
+    FSnowEngine = Make<TSpriteEngine>(Owner, Surface, "SpriteEngine2");
+    SetUpEngine(*FSnowEngine);
+
+    FBack = Make<TBitmapSpriteFactory>(Owner, Surface, "BitmapSpriteBack");
+    if (LoadPicture)
+        LoadPicture(FBack->Bitmap());
+    FBack->SetFramesX(0);
+    FBack->SetFramesY(0);
+    FBack->SetTransparent(false);
+    FBack->SetTransparentColorIndex(0);
+    FBack->SetAnimationDirection(dirForward);
+    FBack->SetAnimationInterval(0);
+
+    FBackEngine = Make<TSpriteEngine>(Owner, Surface, "SpriteEngineBack");
+    SetUpEngine(*FBackEngine);
+
+    if (Owner != nullptr)
+        return;
+    TComponent* Made[] = {FStorm, FSnowEngine, FBack, FBackEngine};
+    for (int I = 0; I < 4; ++I)
+        FOwned[I].reset(Made[I]);
+    for (auto& Component : FOwned)
+        Component->Loaded();
+}
+
+TSaverScene::~TSaverScene() = default;
+
+void TSaverScene::SetUpSurface(TSpriteSurface& Surface) {
+    Surface.SetActive(false);
+    Surface.SetAutoBlank(true);
+    Surface.SetAutoBlankColorIndex(0);
+    Surface.SetAnimationInterval(StepInterval);
+    Surface.SetBitDepth(bd16);
+    Surface.SetShowPerformance(false);
+    Surface.SetUseVirtualSize(false);
+}
+
+void TSaverScene::SetPicture(const TBitmap& Picture) {
+    FBack->SetBitmap(&Picture);
+    FBackdrop.Invalidate();
+}
+
+void TSaverScene::StartStorm(int32_t Width, int32_t Height) {
+    FStorm->SetStormType(stSnow);
+    FStorm->SetStormHeight(Height);
+    FStorm->SetStormWidth(Width);
+    FSnowEngine->AddSprite(FStorm->CreateSprite());
+}
+
+void TSaverScene::DrawBackdrop(TCanvas& Canvas, TDIBCanvas& Dib) {
+    FBackdrop.Draw(Canvas, Dib, FBack->Bitmap());
+}
+
+} // namespace nivora

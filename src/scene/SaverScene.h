@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Component.h"
+#include "raster/DIBCanvas.h"
+#include "scene/SaverConstants.h"
+#include "sprites/BitmapSpriteFactory.h"
+#include "sprites/SceneBackdrop.h"
+#include "sprites/SpriteEngine.h"
+#include "sprites/SpriteSurface.h"
+#include "sprites/StormSpriteFactory.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace nivora {
+
+// What the saver shows on its surface: the scene stretched behind snow falling over the whole
+// desktop. Every front end (the saver window, the native module, the headless frame, the
+// benchmark) builds its frame through this one class, so what a test pins is the saver.
+class TSaverScene {
+public:
+    static constexpr uint16_t SnowColor = 65503;
+    static constexpr uint16_t RainColor = 33808;
+    static constexpr int32_t StepInterval = 5;
+
+    // Makes the saver's components on Surface, in the order the saver window describes them:
+    // the storm, its engine, the picture and its engine. With an Owner (a form) the owner
+    // holds them and calls their Loaded with its own; without one the scene holds them and
+    // they are loaded at once. LoadPicture fills the picture where the description loads it.
+    TSaverScene(TComponent* Owner, TSpriteSurface& Surface,
+                const std::function<void(TBitmap&)>& LoadPicture = {});
+    ~TSaverScene();
+    TSaverScene(const TSaverScene&) = delete;
+    TSaverScene& operator=(const TSaverScene&) = delete;
+
+    // The surface's own settings as the saver uses them: 16 bits, 5 ms steps, a blank first.
+    static void SetUpSurface(TSpriteSurface& Surface);
+
+    TStormSpriteFactory& Storm() { return *FStorm; }
+    TSpriteEngine& SnowEngine() { return *FSnowEngine; }
+    TBitmapSpriteFactory& Back() { return *FBack; }
+    TSpriteEngine& BackEngine() { return *FBackEngine; }
+    // The picture behind the snow, in the surface's format.
+    TBitmap& Picture() { return FBack->Bitmap(); }
+    // Takes a copy of Picture; raises, leaving the old one, when it cannot be converted.
+    void SetPicture(const TBitmap& Picture);
+
+    // Lets the storm loose over a desktop of Width x Height with the flakes set on Storm().
+    void StartStorm(int32_t Width, int32_t Height);
+    // The picture stretched over Canvas's clip rectangle: the surface's BeforeSpriteRender.
+    void DrawBackdrop(TCanvas& Canvas, TDIBCanvas& Dib);
+
+private:
+    TStormSpriteFactory* FStorm;
+    TSpriteEngine* FSnowEngine;
+    TBitmapSpriteFactory* FBack;
+    TSpriteEngine* FBackEngine;
+    // Only without an owner, last made first destroyed.
+    std::unique_ptr<TComponent> FOwned[4];
+    TSceneBackdrop FBackdrop;
+};
+
+} // namespace nivora
