@@ -1,6 +1,7 @@
 #include "module/VisualFormat.h"
 
 #include <bit>
+#include <initializer_list>
 
 namespace nivora {
 

@@ -18,7 +18,7 @@ namespace {
 // as GDI does for the engine. Bytes are Latin-1 characters.
 class TFreeTypeGlyphCanvas : public IGlyphCanvas {
 public:
-    TFreeTypeGlyphCanvas() {
+    TFreeTypeGlyphCanvas() : FConfig(FcInitLoadConfigAndFonts()) {
         if (FT_Init_FreeType(&FLibrary) != 0)
             FLibrary = nullptr;
     }
@@ -28,11 +28,14 @@ public:
             FT_Done_Face(FFace);
         if (FLibrary != nullptr)
             FT_Done_FreeType(FLibrary);
+        // A configuration of our own, so that nothing of fontconfig's outlives the canvas.
+        if (FConfig != nullptr)
+            FcConfigDestroy(FConfig);
     }
 
     void SetFont(const TFont& Font) override {
         FUnderline = (Font.Style & fsUnderline) != 0;
-        const std::string File = MatchFile(Font, FIndex);
+        const std::string File = MatchFile(FConfig, Font, FIndex);
         if (File != FFile || FFace == nullptr) {
             if (FFace != nullptr)
                 FT_Done_Face(FFace);
@@ -104,9 +107,11 @@ public:
     }
 
 private:
-    static std::string MatchFile(const TFont& Font, int& Index) {
+    static std::string MatchFile(FcConfig* Config, const TFont& Font, int& Index) {
         std::string File;
         Index = 0;
+        if (Config == nullptr)
+            return File;
         FcPattern* Pattern = FcPatternCreate();
         if (Pattern == nullptr)
             return File;
@@ -115,10 +120,10 @@ private:
                             (Font.Style & fsBold) != 0 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(Pattern, FC_SLANT,
                             (Font.Style & fsItalic) != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
+        FcConfigSubstitute(Config, Pattern, FcMatchPattern);
         FcDefaultSubstitute(Pattern);
         FcResult Result = FcResultNoMatch;
-        if (FcPattern* Match = FcFontMatch(nullptr, Pattern, &Result)) {
+        if (FcPattern* Match = FcFontMatch(Config, Pattern, &Result)) {
             FcChar8* Path = nullptr;
             if (FcPatternGetString(Match, FC_FILE, 0, &Path) == FcResultMatch && Path != nullptr)
                 File = reinterpret_cast<const char*>(Path);
@@ -162,6 +167,7 @@ private:
                             static_cast<std::size_t>(Right - Left) * 3);
     }
 
+    FcConfig* FConfig = nullptr;
     FT_Library FLibrary = nullptr;
     FT_Face FFace = nullptr;
     std::string FFile;
