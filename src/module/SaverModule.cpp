@@ -16,6 +16,8 @@ TSaverModule::TSaverModule(const TModuleOptions& Options, TSmoothTextEngine& Eng
     if (Presence)
         FSurface.SetPresence(std::move(Presence));
     FSurface.SetShowPerformance(Options.ShowFps);
+    // The figure goes on a black box: in the credit line's grey, not the default black.
+    FSurface.Font().Color = clGray;
     FSurface.BeforeSpriteRender = [this](TObject*, TCanvas* Canvas, TDIBCanvas* Dib) {
         if (Canvas != nullptr && Dib != nullptr)
             FScene.DrawBackdrop(*Canvas, *Dib);
