@@ -137,8 +137,9 @@ std::string ModuleUsage(const std::string& Program) {
     return "usage: " + Program +
            " [-window | -root | -window-id ID] [-count 0..99999] [-scene FILE.bmp] [-fps]\n"
            "       " +
-           Program + " -render N -out FILE.png [-size WxH] [-count N] [-scene FILE.bmp]\n"
-                     "Every option also takes two dashes (--root).\n";
+           Program +
+           " -render N -out FILE.png [-size WxH] [-count N] [-scene FILE.bmp]\n"
+           "Every option also takes two dashes (--root).\n";
 }
 
 } // namespace nivora

@@ -51,7 +51,8 @@ inline std::vector<uint8_t> Bmp16(const TBitmap& Picture) {
 
 inline void Write(const std::string& Path, const std::vector<uint8_t>& Bytes) {
     std::ofstream(Path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+        .write(reinterpret_cast<const char*>(Bytes.data()),
+               static_cast<std::streamsize>(Bytes.size()));
 }
 
 } // namespace nivora::bmpfixture

@@ -45,8 +45,8 @@ TEST(ModuleOptionsTest, GoodLines) {
         {"--fps --scene x.bmp --root", mtRoot, 0, 700, "x.bmp", true, 0, "", 1366, 768},
         {"-render 10 -out f.png", mtRender, 0, 700, "", false, 10, "f.png", 1366, 768},
         {"--out f.png --size 1x1 --render 0", mtRender, 0, 700, "", false, 0, "f.png", 1, 1},
-        {"-render 3 -out f.png -size 16384x16384 -count 5", mtRender, 0, 5, "", false, 3,
-         "f.png", 16384, 16384},
+        {"-render 3 -out f.png -size 16384x16384 -count 5", mtRender, 0, 5, "", false, 3, "f.png",
+         16384, 16384},
     };
     for (const TGoodCase& C : Cases) {
         SCOPED_TRACE(C.Line);
@@ -67,35 +67,35 @@ TEST(ModuleOptionsTest, GoodLines) {
 
 TEST(ModuleOptionsTest, BadLinesAreRefusedWithAReason) {
     const char* Cases[] = {
-        "root",                          // no dash
-        "-",                             // nothing after it
-        "---root",                       // three dashes
-        "-roo",                          // unknown
-        "-geometry 10x10",               // unknown
-        "-count",                        // no value
-        "-count -1",                     // below the range
-        "-count 100000",                 // above it
-        "-count 12a",                    // not a number
-        "-count +5",                     // a sign
-        "-count 99999999999999999999",   // overflow
-        "-window-id",                    // no value
-        "-window-id 0",                  // no window
-        "-window-id zz",                 // not a number
-        "-window-id 0x",                 // no digits
-        "-window-id 0x100000000",        // more than a window id holds
-        "-root -window",                 // two places
-        "-window-id 5 -root",            // two places
-        "-root -render 1 -out f.png",    // a window and a picture
-        "-render 10",                    // no file
-        "-out f.png",                    // no frame
-        "-render -1 -out f.png",         // negative frame
-        "-render 1 -out",                // empty
-        "-scene",                        // no file
-        "-size 100",                     // no height
-        "-size 0x10 -render 1 -out a",   // zero width
+        "root",                           // no dash
+        "-",                              // nothing after it
+        "---root",                        // three dashes
+        "-roo",                           // unknown
+        "-geometry 10x10",                // unknown
+        "-count",                         // no value
+        "-count -1",                      // below the range
+        "-count 100000",                  // above it
+        "-count 12a",                     // not a number
+        "-count +5",                      // a sign
+        "-count 99999999999999999999",    // overflow
+        "-window-id",                     // no value
+        "-window-id 0",                   // no window
+        "-window-id zz",                  // not a number
+        "-window-id 0x",                  // no digits
+        "-window-id 0x100000000",         // more than a window id holds
+        "-root -window",                  // two places
+        "-window-id 5 -root",             // two places
+        "-root -render 1 -out f.png",     // a window and a picture
+        "-render 10",                     // no file
+        "-out f.png",                     // no frame
+        "-render -1 -out f.png",          // negative frame
+        "-render 1 -out",                 // empty
+        "-scene",                         // no file
+        "-size 100",                      // no height
+        "-size 0x10 -render 1 -out a",    // zero width
         "-size 16385x1 -render 1 -out a", // too wide
-        "-size 10x10 -root",             // a size for a window not ours
-        "-fps extra",                    // a stray word
+        "-size 10x10 -root",              // a size for a window not ours
+        "-fps extra",                     // a stray word
     };
     for (const char* Line : Cases) {
         SCOPED_TRACE(Line);
@@ -109,8 +109,8 @@ TEST(ModuleOptionsTest, BadLinesAreRefusedWithAReason) {
 
 TEST(ModuleOptionsTest, UsageNamesEveryOption) {
     const std::string Usage = ModuleUsage("snowsaver");
-    for (const char* Option : {"-window", "-root", "-window-id", "-count", "-scene", "-fps",
-                               "-render", "-out", "-size"})
+    for (const char* Option :
+         {"-window", "-root", "-window-id", "-count", "-scene", "-fps", "-render", "-out", "-size"})
         EXPECT_NE(Usage.find(Option), std::string::npos) << Option;
 }
 

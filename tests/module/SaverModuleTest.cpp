@@ -1,9 +1,9 @@
 // The saver as the native module shows it, without a display: the credit line, the scene it
 // picks, and the frame it renders.
+#include "module/SaverModule.h"
 #include "../scene/PinnedFrame.h"
 #include "BmpFixture.h"
 #include "BuiltInScene.h"
-#include "module/SaverModule.h"
 #include "platform/BitmapFile.h"
 #include "platform/MemoryBuffer.h"
 #include "platform/Random.h"
@@ -95,9 +95,8 @@ struct TBadScene {
 TEST_F(SaverModuleTest, ABadSceneKeepsTheBuiltInOneAndSaysSo) {
     std::vector<uint8_t> Truncated = bmpfixture::Bmp16(*pinnedframe::MakePicture());
     Truncated.resize(Truncated.size() / 2);
-    const TBadScene Cases[] = {{"empty.bmp", {}},
-                               {"text.bmp", {'h', 'e', 'l', 'l', 'o'}},
-                               {"truncated.bmp", Truncated}};
+    const TBadScene Cases[] = {
+        {"empty.bmp", {}}, {"text.bmp", {'h', 'e', 'l', 'l', 'o'}}, {"truncated.bmp", Truncated}};
     TBitmap Expected;
     BuiltIn(Expected);
     for (const TBadScene& C : Cases) {

@@ -54,8 +54,7 @@ public:
             if (Line > 0)
                 Em = Em * FFace->units_per_EM / Line;
         }
-        FT_Set_Pixel_Sizes(FFace, 0,
-                           static_cast<FT_UInt>(std::clamp<int64_t>(Em, 1, 1 << 14)));
+        FT_Set_Pixel_Sizes(FFace, 0, static_cast<FT_UInt>(std::clamp<int64_t>(Em, 1, 1 << 14)));
     }
 
     int32_t TextWidth(const std::string& Text) override {
@@ -68,8 +67,8 @@ public:
     int32_t TextHeight(const std::string&) override {
         if (FFace == nullptr)
             return 0;
-        return static_cast<int32_t>((FFace->size->metrics.ascender -
-                                     FFace->size->metrics.descender + 32) >> 6);
+        return static_cast<int32_t>(
+            (FFace->size->metrics.ascender - FFace->size->metrics.descender + 32) >> 6);
     }
 
     void SetSize(int32_t Width, int32_t Height) override {
@@ -147,7 +146,8 @@ private:
             const int64_t Y = Top + Row;
             if (Y < 0 || Y >= FHeight)
                 continue;
-            const unsigned char* Bits = Bitmap.buffer + static_cast<std::ptrdiff_t>(Row) * Bitmap.pitch;
+            const unsigned char* Bits =
+                Bitmap.buffer + static_cast<std::ptrdiff_t>(Row) * Bitmap.pitch;
             for (unsigned Col = 0; Col < Bitmap.width; ++Col) {
                 const int64_t X = Left + Col;
                 if (X >= 0 && X < FWidth && (Bits[Col >> 3] & (0x80 >> (Col & 7))) != 0)

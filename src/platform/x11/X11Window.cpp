@@ -151,10 +151,10 @@ std::unique_ptr<TX11Window> TX11Window::Open(const TX11Place& Place, std::string
         Attributes.background_pixel = BlackPixel(I->Dpy, Screen);
         Attributes.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask |
                                 ButtonPressMask | VisibilityChangeMask;
-        I->Win = XCreateWindow(I->Dpy, RootWindow(I->Dpy, Screen), 0, 0,
-                               static_cast<unsigned>(Place.Width),
-                               static_cast<unsigned>(Place.Height), 0, I->Depth, InputOutput,
-                               I->Vis, CWBackPixel | CWEventMask, &Attributes);
+        I->Win =
+            XCreateWindow(I->Dpy, RootWindow(I->Dpy, Screen), 0, 0,
+                          static_cast<unsigned>(Place.Width), static_cast<unsigned>(Place.Height),
+                          0, I->Depth, InputOutput, I->Vis, CWBackPixel | CWEventMask, &Attributes);
         I->OwnWindow = true;
         XStoreName(I->Dpy, I->Win, Place.Title.c_str());
         I->DeleteWindow = XInternAtom(I->Dpy, "WM_DELETE_WINDOW", False);

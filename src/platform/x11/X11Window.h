@@ -10,10 +10,10 @@ namespace nivora {
 // What happened on the display, reduced to what a saver needs.
 enum TX11EventKind : uint8_t {
     xeNone,
-    xeInput,   // a key or a button on our own window
-    xeClose,   // the window manager asks our window to close, or the window is gone
-    xeResize,  // Width() and Height() changed
-    xeExpose,  // part of the window must be drawn again
+    xeInput,  // a key or a button on our own window
+    xeClose,  // the window manager asks our window to close, or the window is gone
+    xeResize, // Width() and Height() changed
+    xeExpose, // part of the window must be drawn again
     xeVisibility
 };
 
