@@ -279,6 +279,33 @@ TEST_F(SettingsDialogTest, BrowsingFillsThePathAndOnlyAClickIntoItChoosesCustom)
     EXPECT_EQ(Stored(SceneImageIdent), std::string("C:\\pictures\\winter.bmp"));
 }
 
+// A folder whose name no single-byte code page holds: shown, saved and stored whole.
+TEST_F(SettingsDialogTest, APickedPathOutsideTheCodePageIsShownAndSavedWhole) {
+    const std::string Path =
+        "C:\\Zdj\u0119cia \u03A7\u03B9\u03CC\u03BD\u03B9 \u96EA\\winter.bmp";
+    const std::wstring WidePath =
+        L"C:\\Zdj\u0119cia \u03A7\u03B9\u03CC\u03BD\u03B9 \u96EA\\winter.bmp";
+    TForm2& F = Open();
+    Pick = Path;
+    SendMessageA(H(F.Button1), BM_CLICK, 0, 0);
+    wchar_t Shown[MAX_PATH] = {};
+    GetWindowTextW(H(F.txtCustomBackImg), Shown, MAX_PATH);
+    EXPECT_EQ(std::wstring(Shown), WidePath);
+    ClickInto(F.txtCustomBackImg);
+    SendMessageA(H(F.btnSave), BM_CLICK, 0, 0);
+    wchar_t Stored[MAX_PATH] = {};
+    DWORD Size = sizeof Stored;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Nivora\\Settings", L"sceneimg",
+                           RRF_RT_REG_SZ, nullptr, Stored, &Size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(Stored), WidePath);
+    EXPECT_EQ(ReadSetting(SettingsSection, SceneImageIdent), Path);
+
+    // Shown again as stored when the dialog opens next.
+    TForm2& Again = Open();
+    EXPECT_EQ(Again.txtCustomBackImg->Text(), Path);
+}
+
 TEST_F(SettingsDialogTest, TheSaveButtonLightsUpWhileTheMouseIsOverIt) {
     TForm2& F = Open();
     POINT Was{};
