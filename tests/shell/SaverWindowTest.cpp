@@ -133,8 +133,8 @@ TEST_F(SaverWindowTest, StormCoversTheWholeDesktop) {
 
 // Over every other program's window; a preview stays a child of the display settings.
 TEST_F(SaverWindowTest, OnlyTheFullScreenSaverStaysOnTop) {
-    for (const auto& [Mode, Style] : {std::pair{"Full_Screen", fsStayOnTop},
-                                      std::pair{"Preview", fsNormal}}) {
+    for (const auto& [Mode, Style] :
+         {std::pair{"Full_Screen", fsStayOnTop}, std::pair{"Preview", fsNormal}}) {
         RunMode = Mode;
         Create();
         EXPECT_EQ(Form->FormStyle(), Style) << Mode;

@@ -281,8 +281,7 @@ TEST_F(SettingsDialogTest, BrowsingFillsThePathAndOnlyAClickIntoItChoosesCustom)
 
 // A folder whose name no single-byte code page holds: shown, saved and stored whole.
 TEST_F(SettingsDialogTest, APickedPathOutsideTheCodePageIsShownAndSavedWhole) {
-    const std::string Path =
-        "C:\\Zdj\u0119cia \u03A7\u03B9\u03CC\u03BD\u03B9 \u96EA\\winter.bmp";
+    const std::string Path = "C:\\Zdj\u0119cia \u03A7\u03B9\u03CC\u03BD\u03B9 \u96EA\\winter.bmp";
     const std::wstring WidePath =
         L"C:\\Zdj\u0119cia \u03A7\u03B9\u03CC\u03BD\u03B9 \u96EA\\winter.bmp";
     TForm2& F = Open();
