@@ -43,6 +43,7 @@ void TForm2::SetUpComponents() {
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu);
     SetClientSize(450, 384);
+    SetScaled(true);
     SetPosition(poScreenCenter);
     SetColor(clBtnFace);
     Font().Name = "MS Sans Serif";

@@ -195,6 +195,10 @@ public:
     // The form this control sits on (itself for a form), or nullptr.
     TControl* TopLevelControl();
 
+    // Scales by M/D a form's client size or a child's edges (controls that do not meet at
+    // one scale do not meet at another), every font, and the children alike.
+    virtual void ChangeScale(int32_t M, int32_t D);
+
     TNotifyEvent OnResize;
     TNotifyEvent OnClick;
     TNotifyEvent OnMouseEnter;
