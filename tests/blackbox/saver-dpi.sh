@@ -43,6 +43,9 @@ for _ in $(seq 50); do
 done
 [ "$WIDTH" -gt 675 ] && [ "$WIDTH" -lt 720 ] && [ "$HEIGHT" -gt 576 ] && [ "$HEIGHT" -lt 660 ] ||
     fail "the dialog is ${WIDTH}x${HEIGHT} at 144 DPI"
+# A key goes to the window in front, which a dialog just shown need not be yet: a click on its
+# caption brings it there first, as a user's would.
+xdotool mousemove $((X + WIDTH / 2)) $((Y + 4)) click 1
 xdotool key alt+F4
 expect_end 20 "after alt+F4 in the dialog at 144 DPI"
 echo "the dialog at 192 and 144 DPI lies inside its window without overlaps, in a DPI-aware" \
