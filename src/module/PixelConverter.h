@@ -9,8 +9,9 @@
 namespace nivora {
 
 // Turns 16-bit r5g6b5 frames (little-endian words, as the surface draws them) into a
-// visual's pixels through one table of every 16-bit colour, made once per format: a pixel
-// is then one load and one store.
+// visual's pixels. The usual 32-bit layouts, one byte a channel, are computed; any other
+// goes through one table of every 16-bit colour, made once per format: a pixel is then one
+// load and one store.
 class TPixelConverter {
 public:
     // Format must be Supported().
@@ -22,8 +23,12 @@ public:
                  std::ptrdiff_t DestStride, int32_t Width, int32_t Height) const;
 
 private:
+    bool ByteChannels() const;
+
     TVisualFormat FFormat;
-    // Each colour's pixel as the bytes it takes in memory, in the low bytes of the word.
+    // Red, green and blue's place in the pixel's memory word, when each is a whole byte.
+    int32_t FShifts[3];
+    // Otherwise each colour's pixel as the bytes it takes in memory, in the word's low bytes.
     std::vector<uint32_t> FTable;
 };
 
