@@ -1,9 +1,8 @@
 #include "platform/graphics/GlyphCanvas.h"
+#include "platform/graphics/GlyphPage.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
-#include <vector>
 
 namespace nivora {
 
@@ -29,31 +28,23 @@ public:
         return static_cast<int32_t>(std::min<int64_t>(FCell, std::numeric_limits<int32_t>::max()));
     }
 
-    void SetSize(int32_t Width, int32_t Height) override {
-        FWidth = std::max(0, Width);
-        FHeight = std::max(0, Height);
-        FStride = (std::ptrdiff_t{FWidth} * 3 + 3) & ~std::ptrdiff_t{3};
-        FPixels.assign(static_cast<std::size_t>(FStride) * static_cast<std::size_t>(FHeight), 0xFF);
-    }
+    void SetSize(int32_t Width, int32_t Height) override { FPage.SetSize(Width, Height); }
 
     void TextOut(int32_t X, int32_t Y, const std::string& Text) override {
         int64_t Left = X;
         for (const char Ch : Text) {
             const int64_t W = CharWidth(Ch);
             if (Ch != ' ' && W > 0)
-                Fill(Left + W / 6, Y + FCell / 5, Left + W - W / 6, Y + FCell * 4 / 5);
+                FPage.Fill(Left + W / 6, Y + FCell / 5, Left + W - W / 6, Y + FCell * 4 / 5);
             if (FUnderline) {
                 const int64_t Top = Y + FCell * 7 / 8;
-                Fill(Left, Top, Left + W, Top + std::max<int64_t>(1, FCell / 16));
+                FPage.Fill(Left, Top, Left + W, Top + std::max<int64_t>(1, FCell / 16));
             }
             Left += W;
         }
     }
 
-    TPixelTarget Pixels() override {
-        return TPixelTarget{FPixels.empty() ? nullptr : FPixels.data(), FStride, FWidth, FHeight,
-                            pf24bit};
-    }
+    TPixelTarget Pixels() override { return FPage.Pixels(); }
 
 private:
     int64_t CharWidth(char Ch) const {
@@ -64,23 +55,9 @@ private:
         return std::max<int64_t>(1, FCell * 3 / 5);
     }
 
-    void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom) {
-        Left = std::max<int64_t>(Left, 0);
-        Top = std::max<int64_t>(Top, 0);
-        Right = std::min<int64_t>(Right, FWidth);
-        Bottom = std::min<int64_t>(Bottom, FHeight);
-        for (int64_t Row = Top; Row < Bottom; ++Row)
-            if (Left < Right)
-                std::memset(FPixels.data() + Row * FStride + Left * 3, 0,
-                            static_cast<std::size_t>(Right - Left) * 3);
-    }
-
     int64_t FCell = 1;
     bool FUnderline = false;
-    int32_t FWidth = 0;
-    int32_t FHeight = 0;
-    std::ptrdiff_t FStride = 0;
-    std::vector<uint8_t> FPixels;
+    TGlyphPage FPage;
 };
 
 } // namespace

@@ -1,13 +1,12 @@
 #include "platform/graphics/GlyphCanvas.h"
+#include "platform/graphics/GlyphPage.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
-#include <vector>
 
 namespace nivora {
 
@@ -71,12 +70,7 @@ public:
             (FFace->size->metrics.ascender - FFace->size->metrics.descender + 32) >> 6);
     }
 
-    void SetSize(int32_t Width, int32_t Height) override {
-        FWidth = std::max(0, Width);
-        FHeight = std::max(0, Height);
-        FStride = (std::ptrdiff_t{FWidth} * 3 + 3) & ~std::ptrdiff_t{3};
-        FPixels.assign(static_cast<std::size_t>(FStride) * static_cast<std::size_t>(FHeight), 0xFF);
-    }
+    void SetSize(int32_t Width, int32_t Height) override { FPage.SetSize(Width, Height); }
 
     void TextOut(int32_t X, int32_t Y, const std::string& Text) override {
         if (FFace == nullptr)
@@ -94,16 +88,13 @@ public:
                 const int64_t Offset = -FT_MulFix(FFace->underline_position, Scale) >> 6;
                 const int64_t Thick =
                     std::max<int64_t>(1, (FT_MulFix(FFace->underline_thickness, Scale) + 32) >> 6);
-                Fill(Pen, Baseline + Offset, Pen + W, Baseline + Offset + Thick);
+                FPage.Fill(Pen, Baseline + Offset, Pen + W, Baseline + Offset + Thick);
             }
             Pen += W;
         }
     }
 
-    TPixelTarget Pixels() override {
-        return TPixelTarget{FPixels.empty() ? nullptr : FPixels.data(), FStride, FWidth, FHeight,
-                            pf24bit};
-    }
+    TPixelTarget Pixels() override { return FPage.Pixels(); }
 
 private:
     static std::string MatchFile(FcConfig* Config, const TFont& Font, int& Index) {
@@ -141,30 +132,15 @@ private:
         return (FFace->glyph->advance.x + 32) >> 6;
     }
 
+    // Set bits blacken their pixel; the page cuts what lies off it.
     void DrawMono(const FT_Bitmap& Bitmap, int64_t Left, int64_t Top) {
         for (unsigned Row = 0; Row < Bitmap.rows; ++Row) {
-            const int64_t Y = Top + Row;
-            if (Y < 0 || Y >= FHeight)
-                continue;
             const unsigned char* Bits =
                 Bitmap.buffer + static_cast<std::ptrdiff_t>(Row) * Bitmap.pitch;
-            for (unsigned Col = 0; Col < Bitmap.width; ++Col) {
-                const int64_t X = Left + Col;
-                if (X >= 0 && X < FWidth && (Bits[Col >> 3] & (0x80 >> (Col & 7))) != 0)
-                    std::memset(FPixels.data() + Y * FStride + X * 3, 0, 3);
-            }
+            for (unsigned Col = 0; Col < Bitmap.width; ++Col)
+                if ((Bits[Col >> 3] & (0x80 >> (Col & 7))) != 0)
+                    FPage.Fill(Left + Col, Top + Row, Left + Col + 1, Top + Row + 1);
         }
-    }
-
-    void Fill(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom) {
-        Left = std::max<int64_t>(Left, 0);
-        Top = std::max<int64_t>(Top, 0);
-        Right = std::min<int64_t>(Right, FWidth);
-        Bottom = std::min<int64_t>(Bottom, FHeight);
-        for (int64_t Row = Top; Row < Bottom; ++Row)
-            if (Left < Right)
-                std::memset(FPixels.data() + Row * FStride + Left * 3, 0,
-                            static_cast<std::size_t>(Right - Left) * 3);
     }
 
     FcConfig* FConfig = nullptr;
@@ -173,10 +149,7 @@ private:
     std::string FFile;
     int FIndex = 0;
     bool FUnderline = false;
-    int32_t FWidth = 0;
-    int32_t FHeight = 0;
-    std::ptrdiff_t FStride = 0;
-    std::vector<uint8_t> FPixels;
+    TGlyphPage FPage;
 };
 
 } // namespace
