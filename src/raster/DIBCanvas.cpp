@@ -5,7 +5,6 @@
 #include "raster/EInvalidWidth.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace nivora {
@@ -49,12 +48,6 @@ void TDIBCanvas::UpdateSizes() {
         PixelMemoryBytes(PixelRowBytes(W, 8 * static_cast<int32_t>(PixelBytes()), 1), H);
     FBufferSize = Bytes.value_or(0);
     FPixelCount = Bytes ? W * H : 0;
-}
-
-TRect TDIBCanvas::BoundsRect() const {
-    // Saturates instead of wrapping for a width or height of INT32_MIN.
-    auto last = [](int32_t N) { return N == std::numeric_limits<int32_t>::min() ? N : N - 1; };
-    return TRect{0, 0, last(FWidth), last(FHeight)};
 }
 
 void TDIBCanvas::Fill(uint16_t Color) {

@@ -4,6 +4,7 @@
 #include "platform/core/Rect.h"
 #include "platform/graphics/RowView.h"
 #include "raster/BitDepth.h"
+#include "raster/CanvasClip.h"
 
 #include <cstdint>
 #include <cstring>
@@ -54,23 +55,14 @@ public:
     std::vector<std::unique_ptr<TObject>>& OwnedObjects() { return FOwnedObjects; }
 
     // (0, 0, Width - 1, Height - 1): right and bottom name the last column and row.
-    TRect BoundsRect() const;
+    TRect BoundsRect() const { return Clip().Bounds(); }
 
     // The rows as seen from above, whichever way the memory runs: the one row address rule
     // for the canvas and for code that draws into its memory directly.
     TRowView Rows() const { return TRowView::Over(FBits, RowLength(), FWidth, FHeight, FBottomUp); }
 
-    // The clip rules, for the canvas and for code that draws into Rows() itself. A point
-    // (PutPixel) must lie inside the bounds read half-open: the last column and row are
-    // left alone. A line (LineTo) is cut by ClipLine to BoundsRect with its edges
-    // inclusive, and needs no cutting when both its ends pass LineEndInside.
-    bool PointVisible(int32_t X, int32_t Y) const {
-        return X >= 0 && int64_t{X} < int64_t{FWidth} - 1 && Y >= 0 &&
-               int64_t{Y} < int64_t{FHeight} - 1;
-    }
-    bool LineEndInside(int32_t X, int32_t Y) const {
-        return X >= 0 && X < FWidth && Y >= 0 && Y < FHeight;
-    }
+    // The clip rules the canvas draws by, for code that draws into Rows() itself.
+    TCanvasClip Clip() const { return TCanvasClip{FWidth, FHeight}; }
 
     // Unchecked access: callers keep 0 <= X < Width and 0 <= Y < Height.
     uint16_t Pixels(int32_t X, int32_t Y) const {
@@ -85,7 +77,7 @@ public:
 
     // Writes only inside the half-open bounds: the last column and row are left alone.
     void PutPixel(int32_t X, int32_t Y, uint16_t Color) {
-        if (PointVisible(X, Y))
+        if (Clip().PointVisible(X, Y))
             SetPixels(X, Y, Color);
     }
 

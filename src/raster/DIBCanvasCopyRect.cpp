@@ -21,15 +21,18 @@ template <typename TPixel> void CopyOpaque(const TBlock& B) {
         std::memmove(B.Dest + Row * B.DestStep, B.Source + Row * B.SourceStep, RowBytes);
 }
 
+// A key pixel writes back what the destination holds: a select rather than a branch, which
+// the compiler can do many pixels at a time.
 template <typename TPixel> void CopyTransparent(const TBlock& B, TPixel Key) {
     for (int64_t Row = 0; Row < B.Height; ++Row) {
         uint8_t* D = B.Dest + Row * B.DestStep;
         const uint8_t* S = B.Source + Row * B.SourceStep;
         for (int64_t I = 0; I < B.Width; ++I) {
-            TPixel V;
+            TPixel V, Old;
             std::memcpy(&V, S + I * sizeof(TPixel), sizeof V);
-            if (V != Key)
-                std::memcpy(D + I * sizeof(TPixel), &V, sizeof V);
+            std::memcpy(&Old, D + I * sizeof(TPixel), sizeof Old);
+            V = V == Key ? Old : V;
+            std::memcpy(D + I * sizeof(TPixel), &V, sizeof V);
         }
     }
 }

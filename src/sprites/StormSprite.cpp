@@ -71,15 +71,14 @@ uint32_t DrawRange(int32_t Size) {
 }
 
 // Where the frame writes: the canvas's rows as seen from above, checked by the canvas's own
-// clip rules (PutPixel's for a flake, LineTo's for a streak).
+// clip rules (PutPixel's for a flake, LineTo's for a streak). A canvas without pixels clips
+// everything away.
 struct TTarget {
-    const TDIBCanvas& Canvas;
     TRowView Rows;
-    bool Drawable;
+    TCanvasClip Clip;
 
-    explicit TTarget(const TDIBCanvas& ACanvas)
-        : Canvas(ACanvas), Rows(ACanvas.Rows()),
-          Drawable(ACanvas.Bits() != nullptr && ACanvas.Width() > 0 && ACanvas.Height() > 0) {}
+    explicit TTarget(const TDIBCanvas& Canvas)
+        : Rows(Canvas.Rows()), Clip(Canvas.Bits() != nullptr ? Canvas.Clip() : TCanvasClip{}) {}
 
     template <typename TPixel> uint8_t* At(int32_t X, int32_t Y) const {
         return Rows.At(X, Y, sizeof(TPixel));
@@ -87,20 +86,42 @@ struct TTarget {
     template <typename TPixel> static void Store(uint8_t* P, TPixel Color) {
         std::memcpy(P, &Color, sizeof Color);
     }
-    template <typename TPixel> void Put(int32_t X, int32_t Y, TPixel Color) const {
-        if (Canvas.PointVisible(X, Y))
+    template <typename TPixel>
+    void Put(const TCanvasClip& C, int32_t X, int32_t Y, TPixel Color) const {
+        if (C.PointVisible(X, Y))
             Store(At<TPixel>(X, Y), Color);
     }
 };
+
+// A flake at an edge, pixel by pixel. Apart from the loop, so that the rare case does not
+// crowd the common one out of the registers.
+template <typename TPixel>
+[[gnu::noinline]] void PutClippedFlake(const TTarget& T, int32_t SX, int32_t SY, unsigned Shape,
+                                       TPixel Color) {
+    T.Put(T.Clip, SX, SY, Color);
+    if (Shape & 0x01)
+        T.Put(T.Clip, Plus(SX, 1), SY, Color);
+    if (Shape & 0x02)
+        T.Put(T.Clip, SX, SY - 1, Color);
+    if (Shape & 0x04)
+        T.Put(T.Clip, SX, Plus(SY, 1), Color);
+    if (Shape & 0x08)
+        T.Put(T.Clip, Minus(SX, 1), SY, Color);
+    if (Shape & 0x10)
+        T.Put(T.Clip, Plus(SX, 2), SY, Color);
+}
 
 // Shape bits that a flake of each size can show.
 constexpr uint8_t ShapeBitsOfSize[4] = {0x00, 0x01, 0x07, 0x1F};
 
 template <typename TPixel>
 void SnowFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t Height, int32_t DX,
-               int32_t DY, const TTarget& T, TPixel Color, uint32_t& Seed) {
+               int32_t DY, const TTarget& Target, TPixel Color, uint32_t& Seed) {
+    // A copy of its own: the stores below cannot alias it, so it stays in registers.
+    const TTarget T = Target;
     constexpr std::ptrdiff_t Pixel = sizeof(TPixel);
     const std::ptrdiff_t Down = T.Rows.Stride;
+    const TCanvasClip Clip = T.Clip;
     // Where each shape's five extra pixels lie; a pixel it does not show is its centre again,
     // which holds the same colour, so no branch depends on the random shape.
     const std::ptrdiff_t Extra[5] = {Pixel, -Down, Down, -Pixel, 2 * Pixel};
@@ -138,30 +159,20 @@ void SnowFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t He
 
         const int32_t SX = Signed(NewX + static_cast<uint32_t>(DX));
         const int32_t SY = Signed(NewY + static_cast<uint32_t>(DY));
-        if (SY <= 0 || !T.Drawable)
+        if (SY <= 0)
             continue;
         const unsigned Shape = P->Shape & ShapeBitsOfSize[Size & 3];
         // A flake whose box (one column left, two right, a row up and down) shows whole
         // needs no per-pixel clipping.
-        if (T.Canvas.PointVisible(Minus(SX, 1), SY - 1) &&
-            T.Canvas.PointVisible(Plus(SX, 2), Plus(SY, 1))) [[likely]] {
+        if (Clip.PointsVisible(int64_t{SX} - 1, SY - 1, int64_t{SX} + 2, int64_t{SY} + 1))
+            [[likely]] {
             uint8_t* C = T.At<TPixel>(SX, SY);
             const std::ptrdiff_t* Offsets = ShapeOffsets[Shape];
             T.Store(C, Color);
             for (int I = 0; I < 5; ++I)
                 T.Store(C + Offsets[I], Color);
         } else {
-            T.Put(SX, SY, Color);
-            if (Shape & 0x01)
-                T.Put(Plus(SX, 1), SY, Color);
-            if (Shape & 0x02)
-                T.Put(SX, SY - 1, Color);
-            if (Shape & 0x04)
-                T.Put(SX, Plus(SY, 1), Color);
-            if (Shape & 0x08)
-                T.Put(Minus(SX, 1), SY, Color);
-            if (Shape & 0x10)
-                T.Put(Plus(SX, 2), SY, Color);
+            PutClippedFlake(T, SX, SY, Shape, Color);
         }
     }
     Seed = S;
@@ -169,9 +180,13 @@ void SnowFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t He
 
 template <typename TPixel>
 void RainFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t Height, int32_t DX,
-               int32_t DY, const TTarget& T, TPixel Color, uint32_t& Seed) {
+               int32_t DY, const TTarget& Target, TPixel Color, uint32_t& Seed) {
+    // A copy of its own: the stores below cannot alias it, so it stays in registers.
+    const TTarget T = Target;
     constexpr int32_t LongestStreak = 9;
     const std::ptrdiff_t Down = T.Rows.Stride;
+    const TCanvasClip Clip = T.Clip;
+    const TRect Bounds = Clip.Bounds();
     // Rows past a streak's end repeat its first row, which holds the same colour.
     std::ptrdiff_t RowOffsets[4][LongestStreak];
     for (int32_t Size = 0; Size < 4; ++Size)
@@ -201,12 +216,9 @@ void RainFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t He
         const int32_t SY = Signed(NewY + static_cast<uint32_t>(DY));
         const uint32_t Rows = 2 * Size + 3;
         const int32_t EndY = Plus(SY, Rows - 1);
-        if (!T.Drawable)
-            continue;
         // Every streak makes nine stores when nine rows from its top are inside, so no branch
         // depends on its random size; the three rows every streak has need no table.
-        if (T.Canvas.LineEndInside(SX, SY) &&
-            T.Canvas.LineEndInside(SX, Plus(SY, LongestStreak - 1))) [[likely]] {
+        if (Clip.LinesInside(SX, SY, SX, int64_t{SY} + (LongestStreak - 1))) [[likely]] {
             uint8_t* C = T.At<TPixel>(SX, SY);
             const std::ptrdiff_t* Offsets = RowOffsets[Size & 3];
             T.Store(C, Color);
@@ -217,7 +229,7 @@ void RainFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t He
         } else {
             // The streak as LineTo would draw it.
             int32_t X1 = SX, Y1 = SY, X2 = SX, Y2 = EndY;
-            if (!TDIBCanvas::ClipLine(X1, Y1, X2, Y2, T.Canvas.BoundsRect()))
+            if (!TDIBCanvas::ClipLine(X1, Y1, X2, Y2, Bounds))
                 continue;
             for (int32_t Row = std::min(Y1, Y2); Row <= std::max(Y1, Y2); ++Row)
                 T.Store(T.At<TPixel>(X1, Row), Color);
