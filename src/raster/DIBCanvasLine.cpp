@@ -113,8 +113,8 @@ bool TDIBCanvas::ClipLine(int32_t& X1, int32_t& Y1, int32_t& X2, int32_t& Y2, co
 namespace {
 
 // Both ends inside Rows, Y counted in its rows.
-void DrawLineIn(const TRowView& Rows, std::ptrdiff_t Size, int32_t X1, int32_t Y1, int32_t X2,
-                int32_t Y2, uint16_t Color) {
+[[gnu::noinline]] void DrawLineIn(const TRowView& Rows, std::ptrdiff_t Size, int32_t X1, int32_t Y1,
+                                  int32_t X2, int32_t Y2, uint16_t Color) {
     const std::ptrdiff_t Start =
         static_cast<std::ptrdiff_t>(Y1) * Rows.Stride + static_cast<std::ptrdiff_t>(X1) * Size;
     const int64_t DX = int64_t{X2} - X1;
