@@ -7,7 +7,11 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 
 PACKAGES=(cmake make g++ googletest libgtest-dev libbenchmark-dev
           g++-mingw-w64-x86-64-posix wine wine64 xvfb x11-utils imagemagick xdotool
-          fonts-liberation)
+          fonts-liberation
+          # The native saver: X with shared memory and refresh rates, the font stack, PNG
+          # files, and the daemon it runs under.
+          libx11-dev libxext-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev
+          xscreensaver util-linux procps)
 
 log() { printf '==> %s\n' "$*" >&2; }
 

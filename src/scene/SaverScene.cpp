@@ -59,7 +59,8 @@ TSaverScene::~TSaverScene() = default;
 
 void TSaverScene::SetUpSurface(TSpriteSurface& Surface) {
     Surface.SetActive(false);
-    Surface.SetAutoBlank(true);
+    // The backdrop covers every pixel of every frame: blanking first would be drawn over.
+    Surface.SetAutoBlank(false);
     Surface.SetAutoBlankColorIndex(0);
     Surface.SetAnimationInterval(StepInterval);
     Surface.SetBitDepth(bd16);

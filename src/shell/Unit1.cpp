@@ -162,6 +162,9 @@ void TForm1::FormCreate(TObject*) {
     // clipboard stay the user's.
     if (RunMode != RunModeFullScreen)
         return;
+    // Above every other program's window, taskbars included. Our own windows in front (the
+    // password dialog, an error box) are owned by it, and owned windows stay above it.
+    SetFormStyle(fsStayOnTop);
     // Print Screen would copy the saver to the clipboard; as our hot key it cannot. Where
     // another program holds the key, the guard still undoes the picture it makes.
     FHotKeyRegistered = SaverSystem().RegisterHotKey(Handle(), PrintScreenHotKey, hkPrintScreen);

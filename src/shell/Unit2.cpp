@@ -39,6 +39,7 @@ void TForm2::SetUpComponents() {
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu);
     SetClientSize(450, 384);
+    SetScaled(true);
     SetPosition(poScreenCenter);
     SetColor(clBtnFace);
     Font().Name = "MS Sans Serif";

@@ -6,6 +6,19 @@ namespace nivora {
 
 std::string SettingValue;
 
+namespace {
+
+std::string FirstCharacters(const std::string& Text, std::size_t Count) {
+    std::size_t Seen = 0;
+    for (std::size_t I = 0; I < Text.size(); ++I)
+        // Each byte but a continuation byte starts a character.
+        if ((static_cast<unsigned char>(Text[I]) & 0xC0) != 0x80 && Seen++ == Count)
+            return Text.substr(0, I);
+    return Text;
+}
+
+} // namespace
+
 std::string ReadSetting(const std::string& Section, const std::string& Ident) {
     std::string Result = SettingMissing;
     TRegistry Registry;
@@ -14,8 +27,7 @@ std::string ReadSetting(const std::string& Section, const std::string& Ident) {
     if (Registry.OpenKey(SettingsKey, true) && Registry.OpenKey(Section, false) &&
         Registry.ValueExists(Ident))
         Result = Registry.ReadString(Ident);
-    if (Result.size() > MaxSettingLength)
-        Result.resize(MaxSettingLength);
+    Result = FirstCharacters(Result, MaxSettingLength);
     SettingValue = Result;
     return Result;
 }

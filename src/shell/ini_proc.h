@@ -14,6 +14,7 @@ inline constexpr char SceneIdent[] = "scene";
 inline constexpr char SceneImageIdent[] = "sceneimg";
 // What a read gives for a section or an entry that is not there.
 inline constexpr char SettingMissing[] = "n/a";
+// Characters, not bytes: the text is UTF-8, and no character is cut in two.
 inline constexpr std::size_t MaxSettingLength = 255;
 
 // The desktop's own setting, read when the saver is asked to close.

@@ -5,6 +5,7 @@
 #include "platform/threads/Synchronize.h"
 #include "sprites/SpriteSurface.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -101,17 +102,29 @@ uint32_t TAnimateThread::RunOneFrame() {
     FPacing.Synchronize([this] { RenderSurface(); });
     const uint32_t T1 = FPacing.Clock();
     const int32_t Interval = FSurface != nullptr ? FSurface->AnimationInterval() : 0;
+    const int32_t Steps = FStepsRun;
     // Nobody sees the surface: ask again a while later, not every interval.
     const bool Paused = FSurface != nullptr && FSurface->Paused();
-    const uint32_t Delay = Paused ? PausedPoll : FrameDelay(Interval, T0, T1);
+    const uint32_t Delay = Paused ? PausedPoll : FrameDelay(Interval * Steps, T0, T1);
     FPacing.Sleep(Delay);
     return Delay;
 }
 
 void TAnimateThread::RenderSurface() {
     // A request still queued when the surface went away must not reach it.
-    if (FSurface != nullptr && !Terminated())
-        FSurface->RenderFrame();
+    if (FSurface == nullptr || Terminated())
+        return;
+    const int32_t Steps = FSurface->StepsPerHandOver();
+    const bool WasActive = FSurface->Active();
+    int32_t Ran = 0;
+    while (Ran < Steps) {
+        FSurface->RenderFrame(Ran == Steps - 1);
+        ++Ran;
+        // A handler stopped the surface, or it went out of sight: as if stepped one by one.
+        if (Terminated() || FSurface->Paused() || (WasActive && !FSurface->Active()))
+            break;
+    }
+    FStepsRun = std::max(Ran, 1);
 }
 
 void TAnimateThread::Execute() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -11,8 +12,10 @@ namespace nivora {
 
 class TSpriteSurface;
 
-// Paces a surface's frames. Its thread draws nothing: it hands each frame to the main
-// thread, waits for it, then sleeps for what is left of the surface's AnimationInterval.
+// Paces a surface's frames. Its thread draws nothing: it hands the steps of one display
+// refresh to the main thread in one go (StepsPerHandOver), waits for them, then sleeps for
+// what is left of that many AnimationIntervals. A hand-over wakes the main thread and this
+// one, which costs more than a step; the steps themselves are the same either way.
 // Created suspended; Suspend and Resume take effect between frames. The destructor ends and
 // joins the thread; it must run on the main thread, and never from inside one of the
 // surface's own frames.
@@ -49,11 +52,12 @@ public:
     // The sleep that follows a frame from T0 to T1 (wrapping milliseconds); never negative.
     static uint32_t FrameDelay(int32_t Interval, uint32_t T0, uint32_t T1);
 
-    // One pass of the loop: note the time, have the main thread render a frame, sleep for
-    // the rest of the interval (PausedPoll after a paused one). Returns that sleep. A frame's
-    // exception passes through.
+    // One pass of the loop: note the time, have the main thread run the steps, sleep for
+    // the rest of their intervals (PausedPoll after a paused one). Returns that sleep. A
+    // frame's exception passes through.
     uint32_t RunOneFrame();
-    // The method handed to the main thread.
+    // The method handed to the main thread: the steps of one hand-over, of which only the
+    // last may reach the window. It stops early when the surface is stopped or unseen.
     void RenderSurface();
 
 private:
@@ -70,6 +74,8 @@ private:
     bool FTerminated = false;
     bool FFinished = false;
     std::exception_ptr FFatalException;
+    // Steps the last hand-over ran; written by the main thread, read after it by this one.
+    std::atomic<int32_t> FStepsRun = 1;
 
     // Last, so that everything it uses exists before it starts.
     std::thread FThread;

@@ -14,6 +14,9 @@ void TSceneBackdrop::Draw(TCanvas& Canvas, TDIBCanvas& Dib, const TBitmap& Pictu
         std::memcpy(Dib.Bits(), FStretched.data(), Size);
         return;
     }
+    // What the stretch leaves (outside the clip, or no picture at all) is black.
+    if (Dib.Bits() != nullptr)
+        Dib.Fill(0);
     Canvas.StretchDraw(Clip, Picture);
     FStretched.clear();
     FKey = Key;

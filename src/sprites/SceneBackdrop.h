@@ -15,7 +15,8 @@ namespace nivora {
 // frame gets a copy of that: a copy costs a fraction of a stretch.
 class TSceneBackdrop {
 public:
-    // Draws Picture stretched over Canvas's clip rectangle; Dib lies over Canvas's pixels.
+    // Draws Picture stretched over Canvas's clip rectangle, every other pixel black: the
+    // whole frame, so the surface need not blank it first. Dib lies over Canvas's pixels.
     void Draw(TCanvas& Canvas, TDIBCanvas& Dib, const TBitmap& Picture);
     // The picture changed in place: the next Draw stretches it again.
     void Invalidate() { FStretched.clear(); }

@@ -247,7 +247,7 @@ void TSpriteSurface::FreeBuffer() {
     FBufferReady = false;
 }
 
-void TSpriteSurface::RenderFrame() {
+void TSpriteSurface::RenderFrame(bool MayPresent) {
     // Nobody can see it: no frame at all, and the snow waits where it is.
     FPaused = !FPresence->Seen();
     if (FPaused)
@@ -312,11 +312,19 @@ void TSpriteSurface::RenderFrame() {
             Canvas->TextOut(4, 4, std::to_string(FFramesPerSecond));
         }
     }
-    if (CanDraw && PresentDue())
+    if (CanDraw && MayPresent && PresentDue())
         FBuffer->Present(FDIBCanvas.Width(), FDIBCanvas.Height());
     if (AfterRender)
         AfterRender(this);
     ProcessMessages();
+}
+
+int32_t TSpriteSurface::StepsPerHandOver() {
+    const int32_t Rate = FPresence->RefreshRate();
+    const int32_t Interval = FAnimationInterval;
+    if (Rate <= 0 || Interval <= 0)
+        return 1;
+    return std::max(1, 1000 / Rate / Interval);
 }
 
 // The display shows one picture a refresh; frames in between are drawn all the same, so the

@@ -81,7 +81,12 @@ public:
     // a ColorPalette and raises Exception without one.
     std::unique_ptr<TBitmap> ConvertBitmap(const TBitmap& Source) const;
 
-    void RenderFrame();
+    // One step: everything moves and is drawn; the frame goes to the window when MayPresent
+    // and a new display refresh has begun since the last one that did.
+    void RenderFrame(bool MayPresent = true);
+    // How many steps one hand-over of the pacing thread runs: those that fit in one display
+    // refresh, so the window gets the last of them, or one where no rate is known.
+    int32_t StepsPerHandOver();
 
     TDIBCanvas& DIBCanvas() { return FDIBCanvas; }
     IOffscreenBuffer& Buffer() { return *FBuffer; }

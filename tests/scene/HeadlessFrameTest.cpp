@@ -1,6 +1,7 @@
 // The saver's frame without a window: the saver's scene on a surface of memory, the picture
 // stretched behind the default number of snow flakes.
 #include "../raster/CanvasTestSupport.h"
+#include "PinnedFrame.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/MemoryBuffer.h"
 #include "platform/graphics/Stretch.h"
@@ -18,18 +19,7 @@ namespace {
 
 constexpr uint16_t Snow = TSaverScene::SnowColor;
 
-// A picture with no snow-coloured pixel in it.
-std::unique_ptr<TBitmap> MakePicture() {
-    auto B = std::make_unique<TBitmap>();
-    B->SetPixelFormat(pf16bit);
-    B->SetSize(1024, 709);
-    for (int32_t Y = 0; Y < B->Height(); ++Y)
-        for (int32_t X = 0; X < B->Width(); ++X) {
-            const auto V = static_cast<uint16_t>(((Y / 23) << 11) | ((X / 17) << 5) | (X % 31));
-            std::memcpy(B->ScanLine(Y) + 2 * X, &V, 2);
-        }
-    return B;
-}
+using pinnedframe::MakePicture;
 
 class HeadlessFrameTest : public ::testing::Test {
 protected:
@@ -86,10 +76,10 @@ TEST_F(HeadlessFrameTest, SnowFallsOverTheStretchedScene) {
 }
 
 TEST_F(HeadlessFrameTest, SameSeedGivesTheSameFrames) {
-    for (int Frame = 0; Frame < 10; ++Frame)
+    for (int Frame = 0; Frame < pinnedframe::Frames; ++Frame)
         Surface.RenderFrame();
     const TDIBCanvas& Canvas = Surface.DIBCanvas();
-    EXPECT_EQ(canvastest::CanvasHash(Canvas), 0x7115830a7352a570ull);
+    EXPECT_EQ(canvastest::CanvasHash(Canvas), pinnedframe::Hash);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -127,6 +129,17 @@ TEST_F(SaverWindowTest, StormCoversTheWholeDesktop) {
     EXPECT_EQ(Form->StormSF1->StormHeight(), 768);
     Form->FormActivate(Form.get());
     EXPECT_EQ(Form->BoundsRect(), (TRect{-1280, 0, 1366, 768}));
+}
+
+// Over every other program's window; a preview stays a child of the display settings.
+TEST_F(SaverWindowTest, OnlyTheFullScreenSaverStaysOnTop) {
+    for (const auto& [Mode, Style] :
+         {std::pair{"Full_Screen", fsStayOnTop}, std::pair{"Preview", fsNormal}}) {
+        RunMode = Mode;
+        Create();
+        EXPECT_EQ(Form->FormStyle(), Style) << Mode;
+        Form.reset();
+    }
 }
 
 TEST_F(SaverWindowTest, ActivationHidesTaskbarAndCursorEachTime) {

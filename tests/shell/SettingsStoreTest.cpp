@@ -77,6 +77,14 @@ TEST_F(SettingsStoreTest, ReadIsCutTo255Characters) {
     TRegistry Registry;
     ASSERT_TRUE(Registry.OpenKeyReadOnly(SettingsPath()));
     EXPECT_EQ(Registry.ReadString(SceneImageIdent).size(), 300u);
+
+    // Characters of UTF-8 count as one each and are never split.
+    const std::string Snow = "\u96EA"; // three bytes
+    std::string Wide = "C:\\";
+    while (Wide.size() < 3 + 300 * Snow.size())
+        Wide += Snow;
+    WriteSetting(SettingsSection, SceneImageIdent, Wide);
+    EXPECT_EQ(ReadSetting(SettingsSection, SceneImageIdent), Wide.substr(0, 3 + 252 * Snow.size()));
 }
 
 TEST_F(SettingsStoreTest, WritingOneValueLeavesTheOthers) {

@@ -159,6 +159,53 @@ TEST_F(AnimateThreadStepTest, SurfaceNobodySeesRunsNoFrameAndIsAskedAgainLater) 
     EXPECT_EQ(Surface.FrameCount(), 1);
 }
 
+TEST_F(AnimateThreadStepTest, StepsOfOneDisplayRefreshAreHandedOverTogether) {
+    struct TPresence : IScreenPresence {
+        explicit TPresence(int32_t ARate) : FRate(ARate) {}
+        bool Seen() override { return true; }
+        int32_t RefreshRate() override { return FRate; }
+        int32_t FRate;
+    };
+    struct Case {
+        int32_t Rate, Interval, Steps;
+        uint32_t Sleep; // after a hand-over of 2 ms
+    };
+    const Case Cases[] = {
+        {0, 5, 1, 3},   {60, 5, 3, 13}, {50, 5, 4, 18}, {144, 5, 1, 3},
+        {240, 5, 1, 3}, {60, 10, 1, 8}, {60, 0, 1, 0},
+    };
+    Surface.SetBitDepth(bd16);
+    RunFrames = true;
+    FrameTime = 2;
+    for (const Case& C : Cases) {
+        Surface.SetPresence(std::make_unique<TPresence>(C.Rate));
+        Surface.SetAnimationInterval(C.Interval);
+        const int32_t Before = Surface.FrameCount();
+        Log.clear();
+        EXPECT_EQ(Thread.RunOneFrame(), C.Sleep) << C.Rate << " Hz, " << C.Interval << " ms";
+        EXPECT_EQ(Surface.FrameCount() - Before, C.Steps) << C.Rate << " Hz, " << C.Interval;
+        EXPECT_EQ(Log, (std::vector<std::string>{"clock", "frame", "clock",
+                                                 "sleep " + std::to_string(C.Sleep)}));
+    }
+}
+
+TEST_F(AnimateThreadStepTest, HandOverEndsAtTheStepThatFindsTheSurfaceUnseen) {
+    struct TPresence : IScreenPresence {
+        explicit TPresence(bool& ASeen) : FSeen(ASeen) {}
+        bool Seen() override { return FSeen; }
+        int32_t RefreshRate() override { return 60; }
+        bool& FSeen;
+    };
+    bool Seen = true;
+    Surface.SetPresence(std::make_unique<TPresence>(Seen));
+    Surface.SetBitDepth(bd16);
+    Surface.SetAnimationInterval(5);
+    Surface.AfterRender = [&](TObject*) { Seen = false; };
+    RunFrames = true;
+    EXPECT_EQ(Thread.RunOneFrame(), TAnimateThread::PausedPoll);
+    EXPECT_EQ(Surface.FrameCount(), 1) << "the second step found nobody looking; no third";
+}
+
 TEST_F(AnimateThreadStepTest, CreatedSuspendedAndControlledByFlags) {
     EXPECT_TRUE(Thread.Suspended());
     EXPECT_FALSE(Thread.Terminated());

@@ -5,6 +5,7 @@
 #include "../raster/CanvasTestSupport.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/MemoryBuffer.h"
+#include "sprites/AnimateThread.h"
 #include "sprites/SceneBackdrop.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
@@ -153,6 +154,35 @@ TEST_F(FramePresentationTest, FramesCopiedOnceARefreshAreTheFramesOfTheirSteps) 
             EXPECT_TRUE(I == 0 || Refresh != LastRefresh) << "two copies in one refresh at " << At;
             LastRefresh = Refresh;
         }
+    }
+}
+
+TEST_F(FramePresentationTest, StepsHandedOverARefreshAtATimeShowTheFramesOfTheirSteps) {
+    constexpr int Steps = 300;
+    const std::vector<uint64_t> Described = TSnowRun::Described(Steps);
+    TSnowRun Run(60);
+    TAnimateThread Pacer(
+        &Run.Surface,
+        TAnimateThread::TPacing{[&] { return Run.Now; }, [&](uint32_t Ms) { Run.Now += Ms; },
+                                [](const std::function<void()>& Method) { Method(); }});
+    Run.Surface.SetAnimationInterval(5);
+    int HandOvers = 0;
+    while (Run.Step < Steps) {
+        Pacer.RunOneFrame();
+        ++HandOvers;
+    }
+    EXPECT_EQ(HandOvers, Steps / 3) << "three 5 ms steps to a 60 Hz refresh";
+    EXPECT_EQ(Run.Surface.FrameCount(), Steps);
+    const auto& Shown = Run.Buffer->Shown;
+    EXPECT_EQ(Shown.size(), 90u) << "one copy for each refresh that 1.5 s reaches";
+    uint64_t LastRefresh = 0;
+    for (std::size_t I = 0; I < Shown.size(); ++I) {
+        const int32_t Step = Shown[I].Step;
+        EXPECT_EQ(Step % 3, 0) << "the window gets the last step of a hand-over";
+        ASSERT_EQ(Shown[I].Hash, Described[Step - 1]) << "step " << Step;
+        const uint64_t Refresh = uint64_t{1000u + 5u * static_cast<uint32_t>(Step - 3)} * 60 / 1000;
+        EXPECT_TRUE(I == 0 || Refresh != LastRefresh) << "two copies in one refresh, step " << Step;
+        LastRefresh = Refresh;
     }
 }
 

@@ -94,5 +94,18 @@ TEST(SceneBackdropTest, PictureChangedInPlaceShowsOnceInvalidated) {
     EXPECT_EQ(Frame.Pixels(), Stretched(96, 50, *Replacement));
 }
 
+// The surface no longer blanks the saver's frames: the backdrop's own black must hide the
+// last frame's snow even where there is nothing to stretch.
+TEST(SceneBackdropTest, WithoutAPictureEveryFrameIsBlack) {
+    const TBitmap Empty;
+    TSceneBackdrop Backdrop;
+    TFrame Frame(96, 50);
+    for (int Shown = 0; Shown < 2; ++Shown) {
+        Frame.Dib.Fill(0xFFFF);
+        Backdrop.Draw(*Frame.Buffer.Canvas(), Frame.Dib, Empty);
+        EXPECT_EQ(Frame.Pixels(), std::vector<uint16_t>(96 * 50, 0)) << "frame " << Shown;
+    }
+}
+
 } // namespace
 } // namespace nivora

@@ -194,6 +194,38 @@ void TControl::ApplyColor(TColor Value) {
             Child->ApplyColor(Value);
 }
 
+void TControl::ChangeScale(int32_t M, int32_t D) {
+    if (M == D || M <= 0 || D <= 0)
+        return;
+    const auto Scale = [M, D](int32_t Value) { return MulDiv(Value, M, D); };
+    {
+        // The layout holds still meanwhile: each child scales from where it was, not from
+        // where a sibling's new size would have pushed it.
+        const bool WasAligning = std::exchange(FAligning, true);
+        const TScopeExit Done([this, WasAligning] { FAligning = WasAligning; });
+        if (WindowKind() == wkForm) {
+            const TPoint Client =
+                FWantedClientSize ? *FWantedClientSize : TPoint{ClientWidth(), ClientHeight()};
+            // Asked again by the window once it exists, if it does not yet.
+            FWantedClientSize.reset();
+            SetClientSize(Scale(Client.X), Scale(Client.Y));
+        } else {
+            const int32_t NewLeft = Scale(FLeft);
+            const int32_t NewTop = Scale(FTop);
+            SetBounds(NewLeft, NewTop, Scale(FLeft + FWidth) - NewLeft,
+                      Scale(FTop + FHeight) - NewTop);
+        }
+        // After the bounds: a label sized by its text measures it in the new font.
+        TFont Scaled = FFont;
+        Scaled.Height = Scale(FFont.Height);
+        Scaled.PixelsPerInch = Scale(FFont.PixelsPerInch);
+        SetFont(Scaled);
+        for (TControl* Child : std::vector<TControl*>(FControls))
+            Child->ChangeScale(M, D);
+    }
+    Realign();
+}
+
 void TControl::SetCaption(const std::string& Value) {
     if (Value == FCaption)
         return;

@@ -56,11 +56,14 @@ using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, 
 using TMouseWheelUpDownEvent =
     std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 
-// A message of a control's window that the control classes do not handle themselves.
+// A message of a control's window that the control classes do not handle themselves: the
+// system's own words, which only its half of the platform reads, and the answer to give.
 struct TMessage {
-    uint32_t Msg = 0;
-    uint64_t WParam = 0;
-    int64_t LParam = 0;
+    struct TNative {
+        uint32_t Message = 0;
+        uint64_t WParam = 0;
+        int64_t LParam = 0;
+    } Native;
     int64_t Result = 0;
 };
 
@@ -191,6 +194,10 @@ public:
 
     // The form this control sits on (itself for a form), or nullptr.
     TControl* TopLevelControl();
+
+    // Scales by M/D a form's client size or a child's edges (controls that do not meet at
+    // one scale do not meet at another), every font, and the children alike.
+    virtual void ChangeScale(int32_t M, int32_t D);
 
     TNotifyEvent OnResize;
     TNotifyEvent OnClick;

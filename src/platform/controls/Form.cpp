@@ -63,6 +63,13 @@ void TForm::SetShowInTaskbar(bool Value) {
     PropertiesChanged();
 }
 
+void TForm::ScaleTo(int32_t Value) {
+    if (!FScaled || Value <= 0 || Value == FPixelsPerInch)
+        return;
+    ChangeScale(Value, FPixelsPerInch);
+    FPixelsPerInch = Value;
+}
+
 void TForm::SetWindowState(TWindowState Value) {
     if (Value == FWindowState)
         return;

@@ -60,6 +60,13 @@ public:
     // poScreenCenter centres the form on the screen's work area each time it is shown.
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition Value) { FPosition = Value; }
+    // With Scaled, the description's positions, sizes and fonts are at 96 pixels per inch
+    // and the window scales them to its monitor's (ScaleTo).
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool Value) { FScaled = Value; }
+    int32_t PixelsPerInch() const { return FPixelsPerInch; }
+    // Scales a Scaled form from PixelsPerInch to Value; nothing for an unscaled one.
+    void ScaleTo(int32_t Value);
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState Value);
     // The form's key handlers run before those of the focused control.
@@ -119,6 +126,8 @@ private:
     TWindowState FWindowState = wsNormal;
     bool FKeyPreview = false;
     bool FShowInTaskbar = true;
+    bool FScaled = false;
+    int32_t FPixelsPerInch = 96;
     TControl* FActiveControl = nullptr;
     bool FCreated = false;
     bool FModal = false;

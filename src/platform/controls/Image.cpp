@@ -1,5 +1,7 @@
 #include "platform/controls/Image.h"
 
+#include <numeric>
+
 namespace nivora {
 
 TImage::TImage(TComponent* AOwner) : TControl(AOwner), FPicture(std::make_unique<TBitmap>()) {
@@ -38,9 +40,30 @@ void TImage::SetStretch(bool Value) {
     Invalidate();
 }
 
+void TImage::ChangeScale(int32_t M, int32_t D) {
+    if (M == D || M <= 0 || D <= 0)
+        return;
+    const int64_t NewM = int64_t{FScaleM} * M;
+    const int64_t NewD = int64_t{FScaleD} * D;
+    const int64_t Common = std::gcd(NewM, NewD);
+    FScaleM = static_cast<int32_t>(NewM / Common);
+    FScaleD = static_cast<int32_t>(NewD / Common);
+    TControl::ChangeScale(M, D);
+    AdjustSize();
+    Invalidate();
+}
+
+int32_t TImage::ShownWidth() const {
+    return MulDiv(FPicture->Width(), FScaleM, FScaleD);
+}
+
+int32_t TImage::ShownHeight() const {
+    return MulDiv(FPicture->Height(), FScaleM, FScaleD);
+}
+
 void TImage::AdjustSize() {
     if (FAutoSize && !FPicture->Empty())
-        SetBounds(Left(), Top(), FPicture->Width(), FPicture->Height());
+        SetBounds(Left(), Top(), ShownWidth(), ShownHeight());
 }
 
 TRect TImage::DestRect() const {
@@ -50,10 +73,10 @@ TRect TImage::DestRect() const {
     int32_t X = Client.Left;
     int32_t Y = Client.Top;
     if (FCenter) {
-        X += (Client.Right - Client.Left - FPicture->Width()) / 2;
-        Y += (Client.Bottom - Client.Top - FPicture->Height()) / 2;
+        X += (Client.Right - Client.Left - ShownWidth()) / 2;
+        Y += (Client.Bottom - Client.Top - ShownHeight()) / 2;
     }
-    return TRect{X, Y, X + FPicture->Width(), Y + FPicture->Height()};
+    return TRect{X, Y, X + ShownWidth(), Y + ShownHeight()};
 }
 
 void TImage::Paint() {

@@ -32,16 +32,24 @@ public:
     // Where the picture goes in the client area.
     TRect DestRect() const;
 
+    // The picture is shown scaled with the control: stretched by the same M/D.
+    void ChangeScale(int32_t M, int32_t D) override;
+
 protected:
     void Paint() override;
 
 private:
     void AdjustSize();
+    int32_t ShownWidth() const;
+    int32_t ShownHeight() const;
 
     std::unique_ptr<TBitmap> FPicture;
     bool FAutoSize = false;
     bool FCenter = false;
     bool FStretch = false;
+    // How much larger than its pixels the picture is shown: FScaleM / FScaleD.
+    int32_t FScaleM = 1;
+    int32_t FScaleD = 1;
 };
 
 } // namespace nivora

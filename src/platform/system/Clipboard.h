@@ -91,8 +91,8 @@ private:
     void ReleaseOs();
 
     int32_t FOpenCount = 0;
-    // Windows: the hidden window that owns what we put on the clipboard.
-    uintptr_t FWindow = 0;
+    // The hidden window (a native handle) that owns what we put on the clipboard.
+    void* FWindow = nullptr;
 };
 
 // The process's clipboard.

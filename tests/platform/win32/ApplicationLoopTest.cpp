@@ -21,9 +21,9 @@ public:
     using TForm::TForm;
     std::vector<uint64_t> Received;
     bool WindowMessage(TMessage& M) override {
-        if (M.Msg != WM_PROBE)
+        if (M.Native.Message != WM_PROBE)
             return false;
-        Received.push_back(M.WParam);
+        Received.push_back(M.Native.WParam);
         return true;
     }
 };

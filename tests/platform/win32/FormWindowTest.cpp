@@ -284,9 +284,9 @@ TEST_F(FormWindowTest, ControlsMessageHandlerMayTakeAnyMessage) {
     struct TProbe : TControl {
         using TControl::TControl;
         bool WindowMessage(TMessage& M) override {
-            if (M.Msg != WM_APP + 3)
+            if (M.Native.Message != WM_APP + 3)
                 return false;
-            M.Result = static_cast<int64_t>(M.WParam + M.LParam);
+            M.Result = static_cast<int64_t>(M.Native.WParam + M.Native.LParam);
             return true;
         }
     } Probe(nullptr);

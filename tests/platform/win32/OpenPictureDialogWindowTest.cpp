@@ -3,12 +3,14 @@
 #include "platform/controls/OpenPictureDialog.h"
 #include "platform/win32/controls/OpenFileNameHook.h"
 #include "platform/win32/controls/PicturePreview.h"
+#include "platform/win32/core/WideText.h"
 
 #include <commdlg.h>
 #include <dlgs.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -38,31 +40,40 @@ struct TSeen {
     DWORD MaxFile = 0;
 };
 
-TSeen Copy(const OPENFILENAMEA& Ofn) {
+std::string Utf8(const wchar_t* Text) {
+    return Text != nullptr ? Narrow(Text, std::wcslen(Text)) : std::string();
+}
+
+TSeen Copy(const OPENFILENAMEW& Ofn) {
     TSeen S;
     S.Flags = Ofn.Flags;
-    for (const char* P = Ofn.lpstrFilter; P != nullptr && *P != '\0'; P += std::strlen(P) + 1)
-        S.Filter += std::string(P) + "|";
-    S.Title = Ofn.lpstrTitle != nullptr ? Ofn.lpstrTitle : "";
-    S.DefExt = Ofn.lpstrDefExt != nullptr ? Ofn.lpstrDefExt : "";
-    S.File = Ofn.lpstrFile;
+    for (const wchar_t* P = Ofn.lpstrFilter; P != nullptr && *P != L'\0'; P += std::wcslen(P) + 1)
+        S.Filter += Utf8(P) + "|";
+    S.Title = Utf8(Ofn.lpstrTitle);
+    S.DefExt = Utf8(Ofn.lpstrDefExt);
+    S.File = Utf8(Ofn.lpstrFile);
     S.MaxFile = Ofn.nMaxFile;
     return S;
 }
 
+// A folder name no single-byte code page holds: Polish, Greek and Japanese.
+const char UnicodeFolder[] = "Zdj\u0119cia \u03A7\u03B9\u03CC\u03BD\u03B9 \u96EA";
+
 } // namespace
 
 TEST_F(OpenPictureDialogWindowTest, TheSystemGetsTheSetUpAndThePickIsTheFileName) {
-    Dialog.SetFileName("C:\\old.bmp");
+    const std::string Old = std::string("C:\\") + UnicodeFolder + "\\old.bmp";
+    const std::string Picked = std::string("C:\\") + UnicodeFolder + "\\winter.bmp";
+    Dialog.SetFileName(Old);
     std::vector<TSeen> Seen;
-    SetGetOpenFileNameHook([&](OPENFILENAMEA& Ofn, DWORD& Error) {
+    SetGetOpenFileNameHook([&](OPENFILENAMEW& Ofn, DWORD& Error) {
         Seen.push_back(Copy(Ofn));
-        std::strcpy(Ofn.lpstrFile, "C:\\pictures\\winter.bmp");
+        std::wcscpy(Ofn.lpstrFile, Widen(Picked).c_str());
         Error = 0;
         return TRUE;
     });
     EXPECT_TRUE(Dialog.Execute());
-    EXPECT_EQ(Dialog.FileName(), "C:\\pictures\\winter.bmp");
+    EXPECT_EQ(Dialog.FileName(), Picked);
     ASSERT_EQ(Seen.size(), 1u);
     const DWORD Wanted = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLESIZING |
                          OFN_ENABLEHOOK | OFN_ENABLETEMPLATEHANDLE;
@@ -71,14 +82,14 @@ TEST_F(OpenPictureDialogWindowTest, TheSystemGetsTheSetUpAndThePickIsTheFileName
     EXPECT_EQ(Seen[0].Filter, "Bitmaps (*.bmp)|*.bmp|");
     EXPECT_EQ(Seen[0].Title, "Select Background Bitmap");
     EXPECT_EQ(Seen[0].DefExt, "bmp");
-    EXPECT_EQ(Seen[0].File, "C:\\old.bmp");
+    EXPECT_EQ(Seen[0].File, Old);
     EXPECT_GE(Seen[0].MaxFile, static_cast<DWORD>(MAX_PATH));
 }
 
 TEST_F(OpenPictureDialogWindowTest, ACancelKeepsTheNameAndAFailureTriesAgainWithoutPreview) {
     Dialog.SetFileName("C:\\old.bmp");
     std::vector<DWORD> Flags;
-    SetGetOpenFileNameHook([&](OPENFILENAMEA& Ofn, DWORD& Error) {
+    SetGetOpenFileNameHook([&](OPENFILENAMEW& Ofn, DWORD& Error) {
         Flags.push_back(Ofn.Flags);
         Error = 0;
         return FALSE;
@@ -88,13 +99,13 @@ TEST_F(OpenPictureDialogWindowTest, ACancelKeepsTheNameAndAFailureTriesAgainWith
     EXPECT_EQ(Dialog.FileName(), "C:\\old.bmp");
 
     Flags.clear();
-    SetGetOpenFileNameHook([&](OPENFILENAMEA& Ofn, DWORD& Error) {
+    SetGetOpenFileNameHook([&](OPENFILENAMEW& Ofn, DWORD& Error) {
         Flags.push_back(Ofn.Flags);
         if ((Ofn.Flags & OFN_ENABLEHOOK) != 0) {
             Error = CDERR_LOADRESFAILURE;
             return FALSE;
         }
-        std::strcpy(Ofn.lpstrFile, "C:\\plain.bmp");
+        std::wcscpy(Ofn.lpstrFile, L"C:\\plain.bmp");
         Error = 0;
         return TRUE;
     });
@@ -149,8 +160,9 @@ void CALLBACK Answer(HWND, UINT, UINT_PTR Timer, DWORD) {
         PostMessageA(Found, WM_COMMAND, IDCANCEL, 0);
         return;
     }
+    const std::wstring Type = Widen(User->Type);
     for (const int Id : {edt1, cmb13})
-        SendMessageA(Found, CDM_SETCONTROLTEXT, Id, reinterpret_cast<LPARAM>(User->Type.c_str()));
+        SendMessageW(Found, CDM_SETCONTROLTEXT, Id, reinterpret_cast<LPARAM>(Type.c_str()));
     PostMessageA(Found, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(GetDlgItem(Found, IDOK)));
 }
 
@@ -167,17 +179,23 @@ TEST_F(OpenPictureDialogWindowTest, TheSystemsDialogShowsThePreviewAndCancels) {
     EXPECT_EQ(Dialog.FileName(), "keep.bmp");
 }
 
+// In a folder whose name the system code page cannot hold.
 TEST_F(OpenPictureDialogWindowTest, TheSystemsDialogGivesThePickedPath) {
-    char Folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, Folder);
-    const std::string Path = std::string(Folder) + "nivora-pick.bmp";
-    CloseHandle(CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    wchar_t Temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, Temp);
+    const std::string Folder = Utf8(Temp) + UnicodeFolder;
+    const std::string Path = Folder + "\\nivora-pick.bmp";
+    CreateDirectoryW(Widen(Folder).c_str(), nullptr);
+    CloseHandle(
+        CreateFileW(Widen(Path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     TUser Picker;
     Picker.Type = Path;
     User = &Picker;
     SetTimer(nullptr, 0, 20, Answer);
     const bool Picked = Dialog.Execute();
-    DeleteFileA(Path.c_str());
+    DeleteFileW(Widen(Path).c_str());
+    RemoveDirectoryW(Widen(Folder).c_str());
     EXPECT_TRUE(Picked);
-    EXPECT_STRCASEEQ(Dialog.FileName().c_str(), Path.c_str());
+    EXPECT_EQ(_wcsicmp(Widen(Dialog.FileName()).c_str(), Widen(Path).c_str()), 0)
+        << Dialog.FileName();
 }

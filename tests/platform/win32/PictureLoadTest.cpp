@@ -2,6 +2,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/PictureResource.h"
 #include "platform/system/FileBytes.h"
+#include "platform/win32/core/WideText.h"
 
 #include "../../resources/PictureHashes.h"
 #include "../BitmapFileCases.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,24 +48,33 @@ void ExpectPrevious(const TBitmap& B) {
     EXPECT_TRUE(B.Transparent());
 }
 
+// The files lie in a folder whose name no single-byte code page holds (Polish, Greek and
+// Japanese), as a user's pictures may: every load goes through that path.
 class PictureFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        char Temp[MAX_PATH];
-        ASSERT_GT(GetTempPathA(MAX_PATH, Temp), 0u);
-        Folder = std::string(Temp) + "nivora-picture-" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(Folder.c_str(), nullptr);
+        wchar_t Temp[MAX_PATH];
+        ASSERT_GT(GetTempPathW(MAX_PATH, Temp), 0u);
+        Folder = NarrowUntilNul(Temp, MAX_PATH) +
+                 "Zdj\u0119cia \u03A7\u03B9\u03CC\u03BD\u03B9 \u96EA " +
+                 std::to_string(GetCurrentProcessId());
+        ASSERT_TRUE(CreateDirectoryW(Widen(Folder).c_str(), nullptr));
     }
     void TearDown() override {
         for (const std::string& F : Files)
-            DeleteFileA(F.c_str());
-        RemoveDirectoryA(Folder.c_str());
+            DeleteFileW(Widen(F).c_str());
+        RemoveDirectoryW(Widen(Folder).c_str());
     }
     std::string Write(const std::string& Name, const std::vector<uint8_t>& Bytes) {
         const std::string Path = Folder + "\\" + Name;
-        std::ofstream(Path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(Bytes.data()),
-                   static_cast<std::streamsize>(Bytes.size()));
+        HANDLE File = CreateFileW(Widen(Path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(File, INVALID_HANDLE_VALUE) << Path;
+        DWORD Written = 0;
+        if (!Bytes.empty())
+            WriteFile(File, Bytes.data(), static_cast<DWORD>(Bytes.size()), &Written, nullptr);
+        CloseHandle(File);
+        EXPECT_EQ(Written, Bytes.size());
         Files.push_back(Path);
         return Path;
     }

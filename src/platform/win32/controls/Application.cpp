@@ -41,7 +41,7 @@ TSystemCommand Command(const MSG& Msg) {
 
 bool TApplication::ProcessMessage() {
     MSG Msg;
-    if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+    if (!PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE))
         return false;
     if (Msg.message == WM_QUIT) {
         FTerminated = true;
@@ -61,7 +61,7 @@ bool TApplication::ProcessMessage() {
     if (HandleDialogKeys(Msg))
         return true;
     TranslateMessage(&Msg);
-    DispatchMessageA(&Msg);
+    DispatchMessageW(&Msg);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/controls/ColorButton.h"
 #include "platform/controls/SystemColors.h"
 #include "platform/win32/controls/SystemControl.h"
+#include "platform/win32/core/WideText.h"
 
 namespace nivora {
 
@@ -61,7 +62,7 @@ private:
         UINT Format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
         if ((Item.itemState & ODS_NOACCEL) != 0)
             Format |= DT_HIDEPREFIX;
-        DrawTextA(DC, Control().Caption().c_str(), -1, &Text, Format);
+        DrawTextW(DC, Widen(Control().Caption()).c_str(), -1, &Text, Format);
         SetTextColor(DC, OldColor);
         SetBkMode(DC, OldMode);
         if (OldFont != nullptr)

@@ -18,7 +18,7 @@ bool HandleDialogKeys(MSG& Msg) {
         return false;
     HWND Root = GetAncestor(Msg.hwnd, GA_ROOT);
     return Root != nullptr && GetPropA(Root, DialogKeysProp) != nullptr &&
-           IsDialogMessageA(Root, &Msg) != FALSE;
+           IsDialogMessageW(Root, &Msg) != FALSE;
 }
 
 void ForgetDialogKeys(HWND TopLevel) {

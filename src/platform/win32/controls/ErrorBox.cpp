@@ -1,3 +1,5 @@
+#include "platform/win32/core/WideText.h"
+
 #include <windows.h>
 
 #include <string>
@@ -5,7 +7,8 @@
 namespace nivora {
 
 void ShowSystemErrorBox(const std::string& Text) {
-    MessageBoxA(GetActiveWindow(), Text.c_str(), "Nivora Screensaver", MB_OK | MB_ICONERROR);
+    MessageBoxW(GetActiveWindow(), Widen(Text).c_str(), L"Nivora Screensaver",
+                MB_OK | MB_ICONERROR);
 }
 
 } // namespace nivora

@@ -2,6 +2,7 @@
 
 #include "platform/win32/controls/OpenFileNameHook.h"
 #include "platform/win32/controls/PicturePreview.h"
+#include "platform/win32/core/WideText.h"
 
 #include <utility>
 #include <vector>
@@ -15,10 +16,10 @@ TGetOpenFileName& Hook() {
     return Current;
 }
 
-BOOL RunDialog(OPENFILENAMEA& Ofn, DWORD& Error) {
+BOOL RunDialog(OPENFILENAMEW& Ofn, DWORD& Error) {
     if (Hook())
         return Hook()(Ofn, Error);
-    const BOOL Picked = GetOpenFileNameA(&Ofn);
+    const BOOL Picked = GetOpenFileNameW(&Ofn);
     Error = Picked ? 0 : CommDlgExtendedError();
     return Picked;
 }
@@ -30,26 +31,30 @@ TGetOpenFileName SetGetOpenFileNameHook(TGetOpenFileName NewHook) {
 }
 
 bool ExecuteSystemOpenDialog(TOpenPictureDialog& Dialog) {
-    const std::string Filter = SystemFilter(Dialog.Filter());
+    // The filter's parts are NUL-separated, which widening keeps.
+    const std::wstring Filter = Widen(SystemFilter(Dialog.Filter()));
+    const std::wstring Title = Widen(Dialog.Title());
+    const std::wstring DefaultExt = Widen(Dialog.DefaultExt());
+    const std::wstring Initial = Widen(Dialog.FileName());
     // Room for the longest path the system knows.
-    std::vector<char> File(32768, '\0');
-    if (Dialog.FileName().size() < File.size())
-        Dialog.FileName().copy(File.data(), File.size() - 1);
+    std::vector<wchar_t> File(32768, L'\0');
+    if (Initial.size() < File.size())
+        Initial.copy(File.data(), File.size() - 1);
 
-    OPENFILENAMEA Plain{};
+    OPENFILENAMEW Plain{};
     Plain.lStructSize = sizeof Plain;
     Plain.hwndOwner = GetActiveWindow();
     Plain.lpstrFilter = Filter.empty() ? nullptr : Filter.c_str();
     Plain.nFilterIndex = 1;
     Plain.lpstrFile = File.data();
     Plain.nMaxFile = static_cast<DWORD>(File.size());
-    Plain.lpstrTitle = Dialog.Title().empty() ? nullptr : Dialog.Title().c_str();
-    Plain.lpstrDefExt = Dialog.DefaultExt().empty() ? nullptr : Dialog.DefaultExt().c_str();
+    Plain.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
+    Plain.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
     // The saver reads the picture by its full path; the working directory stays ours.
     Plain.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
 
     TPicturePreview Preview;
-    OPENFILENAMEA WithPreview = Plain;
+    OPENFILENAMEW WithPreview = Plain;
     DWORD Error = 0;
     BOOL Picked = FALSE;
     const bool Attached = Preview.Attach(WithPreview);
@@ -57,14 +62,14 @@ bool ExecuteSystemOpenDialog(TOpenPictureDialog& Dialog) {
         Picked = RunDialog(WithPreview, Error);
     // A system that cannot show the preview fails before showing anything: show it plain.
     if (!Attached || (!Picked && Error != 0)) {
-        File.assign(File.size(), '\0');
-        if (Dialog.FileName().size() < File.size())
-            Dialog.FileName().copy(File.data(), File.size() - 1);
+        File.assign(File.size(), L'\0');
+        if (Initial.size() < File.size())
+            Initial.copy(File.data(), File.size() - 1);
         Picked = RunDialog(Plain, Error);
     }
     if (!Picked)
         return false;
-    Dialog.SetFileName(File.data());
+    Dialog.SetFileName(NarrowUntilNul(File.data(), File.size()));
     return true;
 }
 

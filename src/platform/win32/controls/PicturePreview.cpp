@@ -1,6 +1,7 @@
 #include "platform/win32/controls/PicturePreview.h"
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/win32/core/WideText.h"
 #include "platform/win32/graphics/DibHeader.h"
 
 #include <dlgs.h>
@@ -75,7 +76,7 @@ HGLOBAL MakeTemplate() {
 
 // The picture as the saver loads it, so that the preview shows what the saver will: the
 // same colours, and nothing that is no disk file is read. nullptr for anything else.
-HBITMAP LoadPicture(const char* Path) {
+HBITMAP LoadPicture(const std::string& Path) {
     TBitmap Picture;
     try {
         Picture.LoadFromFile(Path);
@@ -106,7 +107,7 @@ TPicturePreview::~TPicturePreview() {
         GlobalFree(FTemplate);
 }
 
-bool TPicturePreview::Attach(OPENFILENAMEA& Ofn) {
+bool TPicturePreview::Attach(OPENFILENAMEW& Ofn) {
     if (FTemplate == nullptr)
         return false;
     Ofn.Flags |= OFN_ENABLEHOOK | OFN_ENABLETEMPLATEHANDLE;
@@ -119,7 +120,7 @@ bool TPicturePreview::Attach(OPENFILENAMEA& Ofn) {
 UINT_PTR CALLBACK TPicturePreview::HookProc(HWND Dialog, UINT Msg, WPARAM WParam, LPARAM LParam) {
     if (Msg == WM_INITDIALOG) {
         auto* Self = reinterpret_cast<TPicturePreview*>(
-            reinterpret_cast<const OPENFILENAMEA*>(LParam)->lCustData);
+            reinterpret_cast<const OPENFILENAMEW*>(LParam)->lCustData);
         SetWindowLongPtrA(Dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(Self));
         Self->FArea = GetDlgItem(Dialog, AreaId);
         return TRUE;
@@ -138,10 +139,11 @@ UINT_PTR CALLBACK TPicturePreview::HookProc(HWND Dialog, UINT Msg, WPARAM WParam
 }
 
 void TPicturePreview::Select(HWND FileDialog) {
-    char Path[MAX_PATH * 4] = {};
+    wchar_t Path[32768] = {};
     HBITMAP Picture = nullptr;
-    if (SendMessageA(FileDialog, CDM_GETFILEPATH, sizeof Path, reinterpret_cast<LPARAM>(Path)) > 0)
-        Picture = LoadPicture(Path);
+    if (SendMessageW(FileDialog, CDM_GETFILEPATH, sizeof Path / sizeof Path[0],
+                     reinterpret_cast<LPARAM>(Path)) > 0)
+        Picture = LoadPicture(NarrowUntilNul(Path, sizeof Path / sizeof Path[0]));
     if (FPicture != nullptr)
         DeleteObject(FPicture);
     FPicture = Picture;

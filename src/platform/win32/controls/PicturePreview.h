@@ -21,7 +21,7 @@ public:
 
     // Adds the child dialog and its hook to Ofn; false when there is no memory for them.
     // This must outlive the dialog.
-    bool Attach(OPENFILENAMEA& Ofn);
+    bool Attach(OPENFILENAMEW& Ofn);
 
 private:
     static UINT_PTR CALLBACK HookProc(HWND Dialog, UINT Msg, WPARAM WParam, LPARAM LParam);

@@ -6,6 +6,7 @@
 #include "platform/controls/MaskEdit.h"
 #include "platform/controls/RadioButton.h"
 #include "platform/controls/SystemColors.h"
+#include "platform/win32/core/WideText.h"
 #include "platform/win32/graphics/GdiFont.h"
 
 #include <algorithm>
@@ -31,11 +32,11 @@ std::unique_ptr<TSystemControl> MakeSystemControl(TControl& Control) {
 }
 
 std::string WindowText(HWND Window) {
-    std::string Text(static_cast<std::size_t>(std::max(0, GetWindowTextLengthA(Window))), '\0');
+    std::wstring Text(static_cast<std::size_t>(std::max(0, GetWindowTextLengthW(Window))), L'\0');
     if (!Text.empty())
         Text.resize(static_cast<std::size_t>(
-            GetWindowTextA(Window, Text.data(), static_cast<int>(Text.size()) + 1)));
-    return Text;
+            GetWindowTextW(Window, Text.data(), static_cast<int>(Text.size()) + 1)));
+    return Narrow(Text);
 }
 
 TSystemControl::~TSystemControl() {
@@ -48,7 +49,7 @@ TSystemControl::~TSystemControl() {
 void TSystemControl::Reflect(HWND Window) {
     // Setting the same text again would still move an edit's caret and report a change.
     if (WindowText(Window) != FControl.Caption())
-        SetWindowTextA(Window, FControl.Caption().c_str());
+        SetWindowTextW(Window, Widen(FControl.Caption()).c_str());
     HFONT Old = nullptr;
     if (FFont == nullptr || !(FFontMade == FControl.Font())) {
         if (HFONT Made = CreateGdiFont(FControl.Font()); Made != nullptr) {

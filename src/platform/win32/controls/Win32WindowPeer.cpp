@@ -9,12 +9,14 @@
 #include "platform/win32/controls/DialogKeys.h"
 #include "platform/win32/controls/SystemControl.h"
 #include "platform/win32/controls/Tooltip.h"
+#include "platform/win32/core/WideText.h"
+#include "platform/win32/system/MonitorDpi.h"
 
 namespace nivora {
 
 namespace {
 
-constexpr char ControlClassName[] = "NivoraControl";
+constexpr wchar_t ControlClassName[] = L"NivoraControl";
 // The window procedure of a system control we subclassed, for its messages after its peer
 // let go of it.
 constexpr char SystemProcProp[] = "NivoraSystemProc";
@@ -82,6 +84,19 @@ void CenterOnWorkArea(TForm& Form) {
     Form.SetBounds(Work.left + (Work.right - Work.left - Form.Width()) / 2,
                    Work.top + (Work.bottom - Work.top - Form.Height()) / 2, Form.Width(),
                    Form.Height());
+}
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+// The DPI of the monitor a form is about to appear on: a centred one on the work area's.
+int NewFormDpi(const TForm& Form) {
+    if (Form.Position() == poScreenCenter)
+        return MonitorDpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
+    const RECT Where{Form.Left(), Form.Top(), Form.Left() + Form.Width(),
+                     Form.Top() + Form.Height()};
+    return MonitorDpi(MonitorFromRect(&Where, MONITOR_DEFAULTTONEAREST));
 }
 
 HCURSOR CursorHandle(TCursor Cursor) {
@@ -208,14 +223,14 @@ private:
 
 void TWin32WindowPeer::RegisterControlClass() {
     static const bool Registered = [] {
-        WNDCLASSA Class{};
+        WNDCLASSW Class{};
         // A private device context: the window canvas can keep it for the window's life.
         Class.style = CS_OWNDC;
         Class.lpfnWndProc = WindowProc;
-        Class.hInstance = GetModuleHandleA(nullptr);
+        Class.hInstance = GetModuleHandleW(nullptr);
         Class.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
         Class.lpszClassName = ControlClassName;
-        return RegisterClassA(&Class) != 0;
+        return RegisterClassW(&Class) != 0;
     }();
     if (!Registered)
         throw Exception("Error creating window class");
@@ -227,11 +242,12 @@ void TWin32WindowPeer::CreateHandle() {
     DWORD Style = 0;
     DWORD ExStyle = 0;
     HWND ParentWindow = nullptr;
-    const char* ClassName = ControlClassName;
+    std::wstring ClassName = ControlClassName;
     if (FKind == wkForm) {
         TForm& F = Form();
         Style = FormStyleBits(F);
         ExStyle = FormExStyleBits(F);
+        F.ScaleTo(NewFormDpi(F));
         if (F.Position() == poScreenCenter)
             CenterOnWorkArea(F);
     } else {
@@ -242,13 +258,13 @@ void TWin32WindowPeer::CreateHandle() {
         if (FControl.Visible())
             Style |= WS_VISIBLE;
         if (FKind == wkScrollBar) {
-            ClassName = "SCROLLBAR";
+            ClassName = L"SCROLLBAR";
             Style |= static_cast<TScrollBar&>(FControl).Kind() == sbVertical ? SBS_VERT : SBS_HORZ;
         } else {
             if (FSystem == nullptr)
                 FSystem = MakeSystemControl(FControl);
             if (FSystem != nullptr) {
-                ClassName = FSystem->ClassName();
+                ClassName = Widen(FSystem->ClassName());
                 Style = WS_CHILD | WS_CLIPSIBLINGS | (Style & WS_VISIBLE) | FSystem->Style();
                 ExStyle = FSystem->ExStyle();
             }
@@ -260,10 +276,11 @@ void TWin32WindowPeer::CreateHandle() {
     if (OwnClass)
         RegisterControlClass();
 
-    HWND Window =
-        CreateWindowExA(ExStyle, ClassName, FControl.Caption().c_str(), Style, FControl.Left(),
-                        FControl.Top(), FControl.Width(), FControl.Height(), ParentWindow, nullptr,
-                        GetModuleHandleA(nullptr), OwnClass ? this : nullptr);
+    // Unicode windows: captions and typed text outside the system code page stay whole.
+    HWND Window = CreateWindowExW(ExStyle, ClassName.c_str(), Widen(FControl.Caption()).c_str(),
+                                  Style, FControl.Left(), FControl.Top(), FControl.Width(),
+                                  FControl.Height(), ParentWindow, nullptr,
+                                  GetModuleHandleW(nullptr), OwnClass ? this : nullptr);
     if (Window == nullptr) {
         FHandle = nullptr;
         throw Exception("Error creating window");
@@ -274,10 +291,13 @@ void TWin32WindowPeer::CreateHandle() {
     }
     if (FKind == wkScrollBar)
         ReflectScrollBar(static_cast<TScrollBar&>(FControl));
+    // The system may have put it on another monitor than the one we asked it for.
+    if (FKind == wkForm)
+        Form().ScaleTo(WindowDpi(Window));
     if (FSystem != nullptr) {
         // Its messages come to us first; what we do not handle goes on to the system's class.
         FSystemProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
+            SetWindowLongPtrW(Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
         SetPropA(Window, SystemProcProp, reinterpret_cast<HANDLE>(FSystemProc));
         FSystem->Reflect(Window);
         EnableDialogKeys(Window);
@@ -349,7 +369,7 @@ void TWin32WindowPeer::PropertiesChanged() {
     if (FSystem != nullptr)
         FSystem->Reflect(FHandle);
     else
-        SetWindowTextA(FHandle, FControl.Caption().c_str());
+        SetWindowTextW(FHandle, Widen(FControl.Caption()).c_str());
     if (FKind == wkForm)
         ReflectForm(Form());
     UpdateHint(FHandle, FControl.Hint(), FControl.ShowHint());
@@ -439,7 +459,7 @@ TWin32WindowPeer* TWin32WindowPeer::FromHandle(HWND Window) {
 LRESULT CALLBACK TWin32WindowPeer::WindowProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
     if (Msg == WM_NCCREATE) {
         auto* Creating = static_cast<TWin32WindowPeer*>(
-            reinterpret_cast<const CREATESTRUCTA*>(LParam)->lpCreateParams);
+            reinterpret_cast<const CREATESTRUCTW*>(LParam)->lpCreateParams);
         SetWindowLongPtrA(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Creating));
         Creating->FHandle = Window;
     }
@@ -447,8 +467,8 @@ LRESULT CALLBACK TWin32WindowPeer::WindowProc(HWND Window, UINT Msg, WPARAM WPar
     if (Peer == nullptr) {
         auto SystemProc = reinterpret_cast<WNDPROC>(GetPropA(Window, SystemProcProp));
         const LRESULT Result = SystemProc != nullptr
-                                   ? CallWindowProcA(SystemProc, Window, Msg, WParam, LParam)
-                                   : DefWindowProcA(Window, Msg, WParam, LParam);
+                                   ? CallWindowProcW(SystemProc, Window, Msg, WParam, LParam)
+                                   : DefWindowProcW(Window, Msg, WParam, LParam);
         if (Msg == WM_NCDESTROY)
             ForgetWindow(Window);
         return Result;
@@ -468,8 +488,8 @@ LRESULT TWin32WindowPeer::Dispatch(HWND Window, UINT Msg, WPARAM WParam, LPARAM 
     // A handler may have ended the window already.
     const WNDPROC SystemProc = FSystemProc;
     const auto Default = [Window, SystemProc](UINT M, WPARAM W, LPARAM L) {
-        return SystemProc != nullptr ? CallWindowProcA(SystemProc, Window, M, W, L)
-                                     : DefWindowProcA(Window, M, W, L);
+        return SystemProc != nullptr ? CallWindowProcW(SystemProc, Window, M, W, L)
+                                     : DefWindowProcW(Window, M, W, L);
     };
     // The system's control does its part of the mouse first, as it would unsubclassed.
     const auto SystemFirst = [&] {
@@ -480,7 +500,7 @@ LRESULT TWin32WindowPeer::Dispatch(HWND Window, UINT Msg, WPARAM WParam, LPARAM 
         if (FSystem->Message(Window, Msg, WParam, LParam, Result))
             return Result;
     }
-    TMessage Message{Msg, WParam, LParam, 0};
+    TMessage Message{{Msg, WParam, static_cast<int64_t>(LParam)}, 0};
     if (FControl.WindowMessage(Message))
         return static_cast<LRESULT>(Message.Result);
     if (Msg >= WM_MOUSEFIRST && Msg <= WM_MBUTTONDBLCLK)
@@ -589,9 +609,16 @@ LRESULT TWin32WindowPeer::Dispatch(HWND Window, UINT Msg, WPARAM WParam, LPARAM 
         return Key == 0 ? 0 : Default(Msg, Key, LParam);
     }
     case WM_CHAR: {
-        auto Key = static_cast<char>(WParam);
+        // A UTF-16 unit. Handlers see ASCII as it is and any other character as one
+        // stand-in byte, which a mask refuses like a letter; kept, the character goes on.
+        constexpr char NonAscii = '\xA0';
+        const bool Ascii = WParam < 0x80;
+        char Key = Ascii ? static_cast<char>(WParam) : NonAscii;
         FControl.DispatchKeyPress(Key);
-        return Key == 0 ? 0 : Default(Msg, static_cast<unsigned char>(Key), LParam);
+        if (Key == 0)
+            return 0;
+        return Default(Msg, Ascii || Key != NonAscii ? static_cast<unsigned char>(Key) : WParam,
+                       LParam);
     }
     case WM_ACTIVATE:
         if (FKind == wkForm) {
@@ -606,6 +633,20 @@ LRESULT TWin32WindowPeer::Dispatch(HWND Window, UINT Msg, WPARAM WParam, LPARAM 
     case WM_CLOSE:
         if (FKind == wkForm) {
             Form().Close();
+            return 0;
+        }
+        break;
+    case WM_DPICHANGED:
+        // Moved to a monitor of another DPI: the form's layout and fonts follow, and the
+        // window takes the place the system suggests for it.
+        if (FKind == wkForm && Form().Scaled()) {
+            Form().ScaleTo(HIWORD(WParam));
+            if (!Alive(Window))
+                return 0;
+            const RECT& Suggested = *reinterpret_cast<const RECT*>(LParam);
+            SetWindowPos(Window, nullptr, Suggested.left, Suggested.top,
+                         Suggested.right - Suggested.left, Suggested.bottom - Suggested.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
         break;

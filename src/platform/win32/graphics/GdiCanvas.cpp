@@ -1,6 +1,7 @@
 #include "platform/win32/graphics/GdiCanvas.h"
 
 #include "platform/graphics/Stretch.h"
+#include "platform/win32/core/WideText.h"
 #include "platform/win32/graphics/DibHeader.h"
 #include "platform/win32/graphics/GdiFont.h"
 #include "platform/win32/graphics/MemoryDib.h"
@@ -75,7 +76,8 @@ void TGdiCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
     const int OldMode = SetBkMode(FHandle, Brush().Style == bsClear ? TRANSPARENT : OPAQUE);
     const COLORREF OldBack = SetBkColor(FHandle, Brush().Color);
     const COLORREF OldText = SetTextColor(FHandle, this->Font().Color);
-    TextOutA(FHandle, X, Y, Text.data(), static_cast<int>(Text.size()));
+    const std::wstring Wide = Widen(Text);
+    TextOutW(FHandle, X, Y, Wide.data(), static_cast<int>(Wide.size()));
     SetTextColor(FHandle, OldText);
     SetBkColor(FHandle, OldBack);
     SetBkMode(FHandle, OldMode);

@@ -1,5 +1,6 @@
 #include "platform/graphics/GlyphCanvas.h"
 
+#include "platform/win32/core/WideText.h"
 #include "platform/win32/graphics/GdiFont.h"
 #include "platform/win32/graphics/MemoryDib.h"
 
@@ -46,8 +47,10 @@ public:
     }
 
     void TextOut(int32_t X, int32_t Y, const std::string& Text) override {
-        if (FPicture->Bits() != nullptr)
-            ::TextOutA(FPicture->DC(), X, Y, Text.data(), static_cast<int>(Text.size()));
+        if (FPicture->Bits() == nullptr)
+            return;
+        const std::wstring Wide = Widen(Text);
+        ::TextOutW(FPicture->DC(), X, Y, Wide.data(), static_cast<int>(Wide.size()));
     }
 
     TPixelTarget Pixels() override {
@@ -58,7 +61,8 @@ public:
 private:
     SIZE Extent(const std::string& Text) const {
         SIZE Size{};
-        GetTextExtentPoint32A(FPicture->DC(), Text.data(), static_cast<int>(Text.size()), &Size);
+        const std::wstring Wide = Widen(Text);
+        GetTextExtentPoint32W(FPicture->DC(), Wide.data(), static_cast<int>(Wide.size()), &Size);
         return Size;
     }
 

@@ -116,18 +116,18 @@ bool SetMetafilePict(const std::vector<uint8_t>& Data) {
 } // namespace
 
 bool TClipboard::OpenOs() {
-    if (FWindow == 0) {
+    if (FWindow == nullptr) {
         WNDCLASSA Class{};
         Class.lpfnWndProc = DefWindowProcA;
         Class.hInstance = GetModuleHandleA(nullptr);
         Class.lpszClassName = OwnerWindowClass;
         RegisterClassA(&Class);
         // Without an owner window what we put on the clipboard may be refused.
-        FWindow = reinterpret_cast<uintptr_t>(CreateWindowExA(0, OwnerWindowClass, "", 0, 0, 0, 0,
-                                                              0, HWND_MESSAGE, nullptr,
-                                                              Class.hInstance, nullptr));
+        FWindow =
+            static_cast<void*>(CreateWindowExA(0, OwnerWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                               nullptr, Class.hInstance, nullptr));
     }
-    return OpenClipboard(reinterpret_cast<HWND>(FWindow)) != FALSE;
+    return OpenClipboard(static_cast<HWND>(FWindow)) != FALSE;
 }
 
 void TClipboard::CloseOs() {
@@ -135,9 +135,9 @@ void TClipboard::CloseOs() {
 }
 
 void TClipboard::ReleaseOs() {
-    if (FWindow != 0)
-        DestroyWindow(reinterpret_cast<HWND>(FWindow));
-    FWindow = 0;
+    if (FWindow != nullptr)
+        DestroyWindow(static_cast<HWND>(FWindow));
+    FWindow = nullptr;
 }
 
 std::vector<uint32_t> TClipboard::OsFormats() {

@@ -1,6 +1,7 @@
 #include "platform/system/FileBytes.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/win32/core/WideText.h"
 
 #include <windows.h>
 
@@ -32,7 +33,7 @@ std::vector<uint8_t> ReadDiskFile(const std::string& FileName) {
     // Device names (COM1, CON), pipes and mailslots open too, and a read of them may wait
     // for ever: only a file on a disk is read. A folder does not open without backup
     // semantics.
-    const THandle File(CreateFileA(FileName.c_str(), GENERIC_READ,
+    const THandle File(CreateFileW(Widen(FileName).c_str(), GENERIC_READ,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     BY_HANDLE_FILE_INFORMATION Info{};

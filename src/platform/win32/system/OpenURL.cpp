@@ -1,3 +1,5 @@
+#include "platform/win32/core/WideText.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -8,7 +10,7 @@ namespace nivora {
 
 void OpenSystemURL(const std::string& URL) {
     // The result only tells whether a browser started; nothing is to be done when none did.
-    ShellExecuteA(nullptr, "open", URL.c_str(), nullptr, nullptr, SW_SHOW);
+    ShellExecuteW(nullptr, L"open", Widen(URL).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
 } // namespace nivora

@@ -1,6 +1,7 @@
 #include "platform/system/System.h"
 
 #include "platform/controls/Application.h"
+#include "platform/win32/core/WideText.h"
 
 #include <windows.h>
 
@@ -28,7 +29,7 @@ void ProcessMessages() {
 }
 
 void ShowSystemMessageBox(const std::string& Text) {
-    MessageBoxA(GetActiveWindow(), Text.c_str(), "Nivora Screensaver", MB_OK);
+    MessageBoxW(GetActiveWindow(), Widen(Text).c_str(), L"Nivora Screensaver", MB_OK);
 }
 
 } // namespace nivora

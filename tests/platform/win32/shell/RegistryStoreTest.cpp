@@ -102,6 +102,39 @@ TEST_F(RegistryStoreTest, StringsAreReadAsStored) {
     EXPECT_EQ(ReadSetting("Settings", "snowCount"), "700");
 }
 
+// Text reaches the portable side as UTF-8 and is stored as the system's wide text, REG_SZ as
+// before; what an older version wrote in the system code page reads the same.
+TEST_F(RegistryStoreTest, TextOutsideTheCodePageSurvivesAndOlderTextReadsTheSame) {
+    const std::string Path = "C:\\Zdj\u0119cia \u03A7\u03B9\u03CC\u03BD\u03B9 \u96EA\\winter.bmp";
+    WriteSetting("Settings", "sceneimg", Path);
+    EXPECT_EQ(ReadSetting("Settings", "sceneimg"), Path);
+    wchar_t Stored[64] = {};
+    DWORD Size = sizeof Stored;
+    DWORD Type = 0;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Nivora\\Settings", L"sceneimg",
+                           RRF_RT_ANY | RRF_NOEXPAND, &Type, Stored, &Size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(std::wstring(Stored),
+              L"C:\\Zdj\u0119cia \u03A7\u03B9\u03CC\u03BD\u03B9 \u96EA\\winter.bmp");
+
+    // Written through the narrow calls in the code page, with its own letter where it has one.
+    for (const std::wstring& Old :
+         {std::wstring(L"C:\\Bilder\\Schnee.bmp"), std::wstring(L"C:\\Bilder\\Schn\u00E9e.bmp")}) {
+        BOOL Lost = FALSE;
+        char Narrow[64] = {};
+        WideCharToMultiByte(CP_ACP, 0, Old.c_str(), -1, Narrow, sizeof Narrow, nullptr, &Lost);
+        if (Lost)
+            continue;
+        StoreText("sceneimg", REG_SZ, Narrow);
+        wchar_t Expected[64] = {};
+        MultiByteToWideChar(CP_ACP, 0, Narrow, -1, Expected, 64);
+        char Utf8[128] = {};
+        WideCharToMultiByte(CP_UTF8, 0, Expected, -1, Utf8, sizeof Utf8, nullptr, nullptr);
+        EXPECT_EQ(ReadSetting("Settings", "sceneimg"), Utf8);
+    }
+}
+
 TEST_F(RegistryStoreTest, OtherTypesFailTheRead) {
     const DWORD Count = 700;
     Store("snowCount", REG_DWORD, &Count, sizeof Count);

@@ -140,6 +140,40 @@ TEST_F(SettingsDialogTest, FirstRunShowsTheDefaults) {
     EXPECT_EQ(StoredValueCount(), 0u) << "showing stores nothing";
 }
 
+// Dragged onto a monitor of 150 %, the system tells the window the new DPI and where it
+// should go: the layout and the fonts grow by half, the window takes that place; back on a
+// monitor of 100 % the dialog is as described again.
+TEST_F(SettingsDialogTest, AMonitorOfAnotherDpiScalesTheDialog) {
+    TForm2& F = Open();
+    const std::string Browse =
+        std::to_string(F.Button1->Left()) + "," + std::to_string(F.Button1->Top()) + " " +
+        std::to_string(F.Button1->Width()) + "x" + std::to_string(F.Button1->Height());
+    RECT Suggested{40, 30, 40 + F.Width() * 3 / 2, 30 + F.Height() * 3 / 2};
+    SendMessageA(H(&F), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&Suggested));
+    EXPECT_EQ(F.PixelsPerInch(), 144);
+    RECT Now{};
+    GetWindowRect(H(&F), &Now);
+    EXPECT_EQ(Now.left, Suggested.left);
+    EXPECT_EQ(Now.top, Suggested.top);
+    EXPECT_EQ(Now.right, Suggested.right);
+    EXPECT_EQ(Now.bottom, Suggested.bottom);
+    EXPECT_EQ(F.Button1->Left(), 600);
+    EXPECT_EQ(F.Button1->Width(), 38);
+    EXPECT_EQ(F.snowCount->Font().Height, -17);
+    // The smooth title is drawn in the larger font, not stretched from the small one.
+    EXPECT_EQ(F.title1->Height(), 29);
+    EXPECT_EQ(F.title1->Font().Height, -23);
+
+    RECT Back{40, 30, 40 + F.Width() * 2 / 3, 30 + F.Height() * 2 / 3};
+    SendMessageA(H(&F), 0x02E0, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&Back));
+    EXPECT_EQ(F.PixelsPerInch(), 96);
+    EXPECT_EQ(std::to_string(F.Button1->Left()) + "," + std::to_string(F.Button1->Top()) + " " +
+                  std::to_string(F.Button1->Width()) + "x" + std::to_string(F.Button1->Height()),
+              Browse);
+    EXPECT_EQ(F.snowCount->Font().Height, -11);
+}
+
 TEST_F(SettingsDialogTest, StoredSettingsAreShown) {
     const std::string LongPath =
         "C:\\Users\\someone\\Pictures\\" + std::string(180, 'w') + "\\winter evening.bmp";
@@ -277,6 +311,32 @@ TEST_F(SettingsDialogTest, BrowsingFillsThePathAndOnlyAClickIntoItChoosesCustom)
     SendMessageA(H(F.btnSave), BM_CLICK, 0, 0);
     EXPECT_EQ(Stored(SceneIdent), std::string("custom"));
     EXPECT_EQ(Stored(SceneImageIdent), std::string("C:\\pictures\\winter.bmp"));
+}
+
+// A folder whose name no single-byte code page holds: shown, saved and stored whole.
+TEST_F(SettingsDialogTest, APickedPathOutsideTheCodePageIsShownAndSavedWhole) {
+    const std::string Path = "C:\\Zdj\u0119cia \u03A7\u03B9\u03CC\u03BD\u03B9 \u96EA\\winter.bmp";
+    const std::wstring WidePath =
+        L"C:\\Zdj\u0119cia \u03A7\u03B9\u03CC\u03BD\u03B9 \u96EA\\winter.bmp";
+    TForm2& F = Open();
+    Pick = Path;
+    SendMessageA(H(F.Button1), BM_CLICK, 0, 0);
+    wchar_t Shown[MAX_PATH] = {};
+    GetWindowTextW(H(F.txtCustomBackImg), Shown, MAX_PATH);
+    EXPECT_EQ(std::wstring(Shown), WidePath);
+    ClickInto(F.txtCustomBackImg);
+    SendMessageA(H(F.btnSave), BM_CLICK, 0, 0);
+    wchar_t Stored[MAX_PATH] = {};
+    DWORD Size = sizeof Stored;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Nivora\\Settings", L"sceneimg",
+                           RRF_RT_REG_SZ, nullptr, Stored, &Size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(Stored), WidePath);
+    EXPECT_EQ(ReadSetting(SettingsSection, SceneImageIdent), Path);
+
+    // Shown again as stored when the dialog opens next.
+    TForm2& Again = Open();
+    EXPECT_EQ(Again.txtCustomBackImg->Text(), Path);
 }
 
 TEST_F(SettingsDialogTest, TheSaveButtonLightsUpWhileTheMouseIsOverIt) {

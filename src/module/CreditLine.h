@@ -1,0 +1,39 @@
+#pragma once
+
+#include "text/SmoothTextEngine.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nivora {
+
+// The saver's line at the top of its window: the caption centred in grey Arial on black,
+// drawn by the smoothed-text engine as the saver window's label draws it, into a 16-bit
+// strip of the window's width.
+class TCreditLine {
+public:
+    static constexpr int32_t Height = 14;
+
+    explicit TCreditLine(TSmoothTextEngine& Engine) : FEngine(Engine) {}
+
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& Value);
+    int32_t Width() const { return FWidth; }
+    void SetWidth(int32_t Value);
+
+    // Rows top-down, 2 * Width bytes each; painted when first asked after a change.
+    const uint8_t* Pixels();
+    std::ptrdiff_t Stride() const { return std::ptrdiff_t{FWidth} * 2; }
+
+private:
+    void Paint();
+
+    TSmoothTextEngine& FEngine;
+    std::string FCaption;
+    int32_t FWidth = 0;
+    bool FPainted = false;
+    std::vector<uint8_t> FPixels;
+};
+
+} // namespace nivora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "module/CreditLine.h"
+#include "module/ModuleOptions.h"
+#include "platform/graphics/OffscreenBuffer.h"
+#include "platform/system/ScreenPresence.h"
+#include "scene/SaverScene.h"
+#include "sprites/SpriteSurface.h"
+
+#include <functional>
+#include <memory>
+
+namespace nivora {
+
+// The saver as the module shows it: the credit line over a surface that fills the rest of
+// the window, with the saver's scene on it, set up from the command line. The same for a
+// window on the display and for a picture rendered without one.
+class TSaverModule {
+public:
+    // LoadBuiltInScene fills the picture the saver shows without -scene. A null buffer or
+    // presence keeps the platform's.
+    TSaverModule(const TModuleOptions& Options, TSmoothTextEngine& Engine,
+                 const std::function<void(TBitmap&)>& LoadBuiltInScene,
+                 std::unique_ptr<IOffscreenBuffer> Buffer,
+                 std::unique_ptr<IScreenPresence> Presence);
+    ~TSaverModule();
+    TSaverModule(const TSaverModule&) = delete;
+    TSaverModule& operator=(const TSaverModule&) = delete;
+
+    TSpriteSurface& Surface() { return FSurface; }
+    TSaverScene& Scene() { return FScene; }
+    TCreditLine& Credit() { return FCredit; }
+
+    // The window's size: the credit line across its top, the surface below.
+    void SetWindowSize(int32_t Width, int32_t Height);
+    // Lets the storm loose over the display's size; with Run, the pacing thread starts.
+    void Start(int32_t DisplayWidth, int32_t DisplayHeight, bool Run);
+
+    // The whole window after the frames so far, as 16-bit pixels, rows 2 * Width apart:
+    // the credit line, the surface's last frame, black where neither reaches.
+    std::vector<uint8_t> WindowPicture(int32_t Width, int32_t Height);
+
+private:
+    TSpriteSurface FSurface{nullptr};
+    TSaverScene FScene;
+    TCreditLine FCredit;
+};
+
+} // namespace nivora

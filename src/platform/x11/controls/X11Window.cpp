@@ -1,0 +1,365 @@
+#include "platform/x11/controls/X11Window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace nivora {
+
+namespace {
+
+// Xlib's default handler ends the process; a window that went away or shared memory the
+// server cannot attach is something we handle ourselves.
+int LastXError = 0;
+int RecordXError(Display*, XErrorEvent* Event) {
+    LastXError = Event->error_code;
+    return 0;
+}
+
+uint64_t WindowFromEnvironment() {
+    const char* Text = std::getenv("XSCREENSAVER_WINDOW");
+    if (Text == nullptr || *Text == '\0')
+        return 0;
+    char* End = nullptr;
+    const unsigned long long Id = std::strtoull(Text, &End, 0);
+    return End != nullptr && *End == '\0' ? Id : 0;
+}
+
+} // namespace
+
+struct TX11Window::TImpl {
+    Display* Dpy = nullptr;
+    Window Win = 0;
+    bool OwnWindow = false;
+    Visual* Vis = nullptr;
+    int Depth = 0;
+    int32_t Width = 0, Height = 0;
+    int32_t ScreenWidth = 0, ScreenHeight = 0;
+    TX11PixelLayout Layout;
+    int32_t Rate = 60;
+    bool Mapped = true;
+    bool Covered = false;
+    Atom DeleteWindow = 0;
+    GC Gc = nullptr;
+
+    bool UseShm = false;
+    int CompletionType = -1;
+    XShmSegmentInfo Shm{};
+    XImage* Image = nullptr;
+    std::vector<uint8_t> PlainPixels;
+    bool Busy = false;
+
+    ~TImpl() {
+        FreeImage();
+        if (Gc != nullptr)
+            XFreeGC(Dpy, Gc);
+        if (OwnWindow && Win != 0)
+            XDestroyWindow(Dpy, Win);
+        if (Dpy != nullptr)
+            XCloseDisplay(Dpy);
+    }
+
+    void FreeImage() {
+        if (Image == nullptr)
+            return;
+        if (UseShm) {
+            // The server lets go first, then our mapping goes.
+            XShmDetach(Dpy, &Shm);
+            XSync(Dpy, False);
+            shmdt(Shm.shmaddr);
+            Shm = XShmSegmentInfo{};
+        }
+        Image->data = nullptr;
+        XDestroyImage(Image);
+        Image = nullptr;
+        PlainPixels.clear();
+        Busy = false;
+    }
+
+    bool MakeShmImage() {
+        Image = XShmCreateImage(Dpy, Vis, static_cast<unsigned>(Depth), ZPixmap, nullptr, &Shm,
+                                static_cast<unsigned>(Width), static_cast<unsigned>(Height));
+        if (Image == nullptr)
+            return false;
+        const std::size_t Bytes =
+            static_cast<std::size_t>(Image->bytes_per_line) * static_cast<std::size_t>(Height);
+        Shm.shmid = shmget(IPC_PRIVATE, Bytes, IPC_CREAT | 0600);
+        if (Shm.shmid >= 0) {
+            Shm.shmaddr = static_cast<char*>(shmat(Shm.shmid, nullptr, 0));
+            Shm.readOnly = False;
+            LastXError = 0;
+            const bool Attached =
+                Shm.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(Dpy, &Shm) != 0;
+            XSync(Dpy, False);
+            // Marked for removal at once: it goes with the last detach, even after a crash.
+            shmctl(Shm.shmid, IPC_RMID, nullptr);
+            if (Attached && LastXError == 0) {
+                Image->data = Shm.shmaddr;
+                return true;
+            }
+            if (Shm.shmaddr != reinterpret_cast<char*>(-1))
+                shmdt(Shm.shmaddr);
+        }
+        Image->data = nullptr;
+        XDestroyImage(Image);
+        Image = nullptr;
+        Shm = XShmSegmentInfo{};
+        return false;
+    }
+
+    bool MakePlainImage() {
+        Image = XCreateImage(Dpy, Vis, static_cast<unsigned>(Depth), ZPixmap, 0, nullptr,
+                             static_cast<unsigned>(Width), static_cast<unsigned>(Height), 32, 0);
+        if (Image == nullptr)
+            return false;
+        PlainPixels.assign(
+            static_cast<std::size_t>(Image->bytes_per_line) * static_cast<std::size_t>(Height), 0);
+        Image->data = reinterpret_cast<char*>(PlainPixels.data());
+        return true;
+    }
+};
+
+TX11Window::TX11Window(std::unique_ptr<TImpl> Impl) : FImpl(std::move(Impl)) {}
+
+TX11Window::~TX11Window() = default;
+
+std::unique_ptr<TX11Window> TX11Window::Open(const TX11Place& Place, std::string& Error) {
+    auto I = std::make_unique<TImpl>();
+    I->Dpy = XOpenDisplay(nullptr);
+    if (I->Dpy == nullptr) {
+        Error = "cannot open the display";
+        return nullptr;
+    }
+    XSetErrorHandler(RecordXError);
+    const int Screen = DefaultScreen(I->Dpy);
+    I->ScreenWidth = DisplayWidth(I->Dpy, Screen);
+    I->ScreenHeight = DisplayHeight(I->Dpy, Screen);
+
+    if (Place.Kind == TX11Place::Own) {
+        I->Vis = DefaultVisual(I->Dpy, Screen);
+        I->Depth = DefaultDepth(I->Dpy, Screen);
+        XSetWindowAttributes Attributes{};
+        Attributes.background_pixel = BlackPixel(I->Dpy, Screen);
+        Attributes.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask |
+                                ButtonPressMask | VisibilityChangeMask;
+        I->Win =
+            XCreateWindow(I->Dpy, RootWindow(I->Dpy, Screen), 0, 0,
+                          static_cast<unsigned>(Place.Width), static_cast<unsigned>(Place.Height),
+                          0, I->Depth, InputOutput, I->Vis, CWBackPixel | CWEventMask, &Attributes);
+        I->OwnWindow = true;
+        XStoreName(I->Dpy, I->Win, Place.Title.c_str());
+        I->DeleteWindow = XInternAtom(I->Dpy, "WM_DELETE_WINDOW", False);
+        XSetWMProtocols(I->Dpy, I->Win, &I->DeleteWindow, 1);
+        XMapWindow(I->Dpy, I->Win);
+        I->Mapped = false;
+    } else {
+        uint64_t Id = Place.Kind == TX11Place::Given ? Place.WindowId : WindowFromEnvironment();
+        if (Id == 0)
+            Id = RootWindow(I->Dpy, Screen);
+        I->Win = static_cast<Window>(Id);
+    }
+
+    LastXError = 0;
+    XWindowAttributes Attributes{};
+    if (XGetWindowAttributes(I->Dpy, I->Win, &Attributes) == 0 || LastXError != 0) {
+        Error = "no such window";
+        return nullptr;
+    }
+    I->Vis = Attributes.visual;
+    I->Depth = Attributes.depth;
+    I->Width = Attributes.width;
+    I->Height = Attributes.height;
+    if (!I->OwnWindow) {
+        I->Mapped = Attributes.map_state == IsViewable;
+        // Someone else's window: only what it does, never its input, which is the daemon's.
+        XSelectInput(I->Dpy, I->Win,
+                     Attributes.your_event_mask | StructureNotifyMask | ExposureMask |
+                         VisibilityChangeMask);
+        // The root window is always viewable; its visibility is never reported.
+        if (I->Win == RootWindow(I->Dpy, Screen))
+            I->Mapped = true;
+    }
+    if (I->Vis->c_class != TrueColor) {
+        Error = "the window's visual is not TrueColor";
+        return nullptr;
+    }
+
+    int FormatCount = 0;
+    XPixmapFormatValues* Formats = XListPixmapFormats(I->Dpy, &FormatCount);
+    for (int F = 0; F < FormatCount; ++F)
+        if (Formats[F].depth == I->Depth)
+            I->Layout.BitsPerPixel = Formats[F].bits_per_pixel;
+    if (Formats != nullptr)
+        XFree(Formats);
+    I->Layout.RedMask = static_cast<uint32_t>(I->Vis->red_mask);
+    I->Layout.GreenMask = static_cast<uint32_t>(I->Vis->green_mask);
+    I->Layout.BlueMask = static_cast<uint32_t>(I->Vis->blue_mask);
+    I->Layout.MsbFirst = ImageByteOrder(I->Dpy) == MSBFirst;
+
+    int Major = 0, Minor = 0;
+    Bool Pixmaps = False;
+    I->UseShm = XShmQueryVersion(I->Dpy, &Major, &Minor, &Pixmaps) != 0;
+    if (I->UseShm)
+        I->CompletionType = XShmGetEventBase(I->Dpy) + ShmCompletion;
+
+    int RandrEvent = 0, RandrError = 0;
+    if (XRRQueryExtension(I->Dpy, &RandrEvent, &RandrError)) {
+        if (XRRScreenConfiguration* Config = XRRGetScreenInfo(I->Dpy, I->Win)) {
+            const short Rate = XRRConfigCurrentRate(Config);
+            if (Rate > 0)
+                I->Rate = Rate;
+            XRRFreeScreenConfigInfo(Config);
+        }
+    }
+
+    I->Gc = XCreateGC(I->Dpy, I->Win, 0, nullptr);
+    XSync(I->Dpy, False);
+    if (LastXError != 0) {
+        Error = "the window cannot be drawn on";
+        return nullptr;
+    }
+    return std::unique_ptr<TX11Window>(new TX11Window(std::move(I)));
+}
+
+int32_t TX11Window::Width() const {
+    return FImpl->Width;
+}
+
+int32_t TX11Window::Height() const {
+    return FImpl->Height;
+}
+
+int32_t TX11Window::ScreenWidth() const {
+    return FImpl->ScreenWidth;
+}
+
+int32_t TX11Window::ScreenHeight() const {
+    return FImpl->ScreenHeight;
+}
+
+const TX11PixelLayout& TX11Window::Layout() const {
+    return FImpl->Layout;
+}
+
+bool TX11Window::SharedMemory() const {
+    return FImpl->UseShm;
+}
+
+int32_t TX11Window::RefreshRate() const {
+    return FImpl->Rate;
+}
+
+bool TX11Window::Seen() const {
+    return FImpl->Mapped && !FImpl->Covered;
+}
+
+int TX11Window::ConnectionFd() const {
+    return ConnectionNumber(FImpl->Dpy);
+}
+
+void TX11Window::Flush() {
+    XFlush(FImpl->Dpy);
+}
+
+TX11EventKind TX11Window::NextEvent() {
+    TImpl& I = *FImpl;
+    while (XPending(I.Dpy) > 0) {
+        XEvent E;
+        XNextEvent(I.Dpy, &E);
+        if (E.type == I.CompletionType) {
+            I.Busy = false;
+            continue;
+        }
+        switch (E.type) {
+        case KeyPress:
+        case ButtonPress:
+            return xeInput;
+        case ClientMessage:
+            if (static_cast<Atom>(E.xclient.data.l[0]) == I.DeleteWindow)
+                return xeClose;
+            break;
+        case DestroyNotify:
+            if (E.xdestroywindow.window == I.Win)
+                return xeClose;
+            break;
+        case ConfigureNotify:
+            if (E.xconfigure.window == I.Win &&
+                (E.xconfigure.width != I.Width || E.xconfigure.height != I.Height)) {
+                I.Width = E.xconfigure.width;
+                I.Height = E.xconfigure.height;
+                return xeResize;
+            }
+            break;
+        case Expose:
+            if (E.xexpose.count == 0)
+                return xeExpose;
+            break;
+        case MapNotify:
+            I.Mapped = true;
+            return xeVisibility;
+        case UnmapNotify:
+            I.Mapped = false;
+            return xeVisibility;
+        case VisibilityNotify:
+            I.Covered = E.xvisibility.state == VisibilityFullyObscured;
+            return xeVisibility;
+        default:
+            break;
+        }
+    }
+    return xeNone;
+}
+
+bool TX11Window::PrepareImage() {
+    TImpl& I = *FImpl;
+    if (I.Image != nullptr && I.Image->width == I.Width && I.Image->height == I.Height)
+        return true;
+    // The server may still read the old one.
+    if (I.Busy)
+        XSync(I.Dpy, False);
+    I.FreeImage();
+    if (I.Width <= 0 || I.Height <= 0)
+        return false;
+    if (I.UseShm && !I.MakeShmImage())
+        I.UseShm = false;
+    return I.Image != nullptr || I.MakePlainImage();
+}
+
+uint8_t* TX11Window::ImageData() {
+    return FImpl->Image != nullptr ? reinterpret_cast<uint8_t*>(FImpl->Image->data) : nullptr;
+}
+
+std::ptrdiff_t TX11Window::ImageStride() const {
+    return FImpl->Image != nullptr ? FImpl->Image->bytes_per_line : 0;
+}
+
+bool TX11Window::ImageBusy() const {
+    return FImpl->Busy;
+}
+
+bool TX11Window::PutImage(int32_t X, int32_t Y, int32_t Width, int32_t Height) {
+    TImpl& I = *FImpl;
+    if (I.Image == nullptr || I.Busy)
+        return false;
+    if (I.UseShm) {
+        XShmPutImage(I.Dpy, I.Win, I.Gc, I.Image, X, Y, X, Y, static_cast<unsigned>(Width),
+                     static_cast<unsigned>(Height), True);
+        I.Busy = true;
+    } else {
+        XPutImage(I.Dpy, I.Win, I.Gc, I.Image, X, Y, X, Y, static_cast<unsigned>(Width),
+                  static_cast<unsigned>(Height));
+    }
+    XFlush(I.Dpy);
+    return true;
+}
+
+} // namespace nivora

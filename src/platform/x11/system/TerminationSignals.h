@@ -1,0 +1,19 @@
+#pragma once
+
+namespace nivora {
+
+// SIGTERM and SIGINT turned into a readable file descriptor, so that a loop waiting on its
+// descriptors ends cleanly; the handler only writes one byte. The old handlers come back
+// when it goes. One at a time.
+class TTerminationSignals {
+public:
+    TTerminationSignals();
+    ~TTerminationSignals();
+    TTerminationSignals(const TTerminationSignals&) = delete;
+    TTerminationSignals& operator=(const TTerminationSignals&) = delete;
+
+    int Fd() const;
+    bool Raised() const;
+};
+
+} // namespace nivora

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The settings dialog at 192 and 144 DPI. Wine takes the DPI from the registry value
+# LogPixels, read as a program starts; a prefix of this test's own holds it, so that no other
+# test meets it. The layout fixture checks the dialog from inside; the program's own dialog
+# (/C) must come up half as large again at 144 DPI (at 192 it would not fit this screen).
+set -u
+SCR="$1"
+WINE_RUN="$2"
+LAYOUT="$3"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
+
+template="$(dirname "$WINE_RUN")/wine/template"
+[ -d "$template" ] || fail "no prefix template at $template"
+cp -a "$template" "$WORK/prefix"
+export NIVORA_WINEPREFIX="$WORK/prefix"
+stop_server() { WINEPREFIX="$NIVORA_WINEPREFIX" wineserver -k 2>/dev/null; }
+trap 'stop_server; cleanup' EXIT
+
+for dpi in 192 144; do
+    for key in 'HKCU\Control Panel\Desktop' \
+        'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+        "$WINE_RUN" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+            fail "cannot store LogPixels=$dpi"
+    done
+    out=$("$WINE_RUN" "$LAYOUT" "$dpi" 2>&1) || fail "layout at $dpi DPI: $out"
+    echo "$dpi DPI: $out"
+done
+
+# The program itself, at 144 DPI: a client area of 675 x 576 inside its border.
+"$WINE_RUN" "$SCR" /C &
+SAVER=$!
+DIALOG=""
+for _ in $(seq 100); do
+    DIALOG=$(xdotool search --name '^Nivora Screensaver Settings$' 2>/dev/null | head -n 1)
+    [ -n "$DIALOG" ] && break
+    sleep 0.1
+done
+[ -n "$DIALOG" ] || fail "no settings dialog at 144 DPI"
+for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
+    [ "$WIDTH" -gt 675 ] && [ "$HEIGHT" -gt 576 ] && break
+    sleep 0.1
+done
+[ "$WIDTH" -gt 675 ] && [ "$WIDTH" -lt 720 ] && [ "$HEIGHT" -gt 576 ] && [ "$HEIGHT" -lt 660 ] ||
+    fail "the dialog is ${WIDTH}x${HEIGHT} at 144 DPI"
+# A key goes to the window in front, which a dialog just shown need not be yet: a click on its
+# caption brings it there first, as a user's would.
+xdotool mousemove $((X + WIDTH / 2)) $((Y + 4)) click 1
+xdotool key alt+F4
+expect_end 20 "after alt+F4 in the dialog at 144 DPI"
+echo "the dialog at 192 and 144 DPI lies inside its window without overlaps, in a DPI-aware" \
+    "process; the program's own dialog is half as large again at 144 DPI"

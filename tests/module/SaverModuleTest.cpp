@@ -1,0 +1,158 @@
+// The saver as the native module shows it, without a display: the credit line, the scene it
+// picks, and the frame it renders.
+#include "module/SaverModule.h"
+#include "../scene/PinnedFrame.h"
+#include "BmpFixture.h"
+#include "BuiltInScene.h"
+#include "platform/core/Random.h"
+#include "platform/graphics/BitmapFile.h"
+#include "platform/graphics/MemoryBuffer.h"
+#include "text/SmoothText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace nivora {
+namespace {
+
+void BuiltIn(TBitmap& B) {
+    const auto Bytes = BuiltInSceneBmp();
+    DecodeBitmapFile(Bytes.data(), Bytes.size(), B);
+}
+
+uint16_t At(const std::vector<uint8_t>& Picture, int32_t Width, int32_t X, int32_t Y) {
+    const std::size_t I = (static_cast<std::size_t>(Y) * Width + X) * 2;
+    return static_cast<uint16_t>(Picture[I] | (Picture[I + 1] << 8));
+}
+
+class SaverModuleTest : public ::testing::Test {
+protected:
+    SaverModuleTest() : SavedSeed(RandSeed()) { SetRandSeed(0); }
+    ~SaverModuleTest() override {
+        SetRandSeed(SavedSeed);
+        for (const std::string& F : Files)
+            std::remove(F.c_str());
+    }
+
+    std::string File(const std::string& Name, const std::vector<uint8_t>& Bytes) {
+        const std::string Path =
+            (std::filesystem::temp_directory_path() / ("module-test-" + Name)).string();
+        bmpfixture::Write(Path, Bytes);
+        Files.push_back(Path);
+        return Path;
+    }
+
+    std::unique_ptr<TSaverModule> Make(const TModuleOptions& Options) {
+        return std::make_unique<TSaverModule>(Options, SmoothTextEngine(), BuiltIn,
+                                              std::make_unique<TMemoryBuffer>(), nullptr);
+    }
+
+    uint32_t SavedSeed;
+    std::vector<std::string> Files;
+};
+
+TEST_F(SaverModuleTest, TheBuiltInSceneIsThePaintedOne) {
+    auto Module = Make(TModuleOptions{});
+    EXPECT_EQ(Module->Scene().Picture().Width(), 1024);
+    EXPECT_EQ(Module->Scene().Picture().Height(), 709);
+    EXPECT_EQ(Module->Credit().Caption(), CreditLine);
+}
+
+// Frame 10 over the tests' picture, read from a file as -scene reads it, is the frame the
+// headless frame test pins; the picture file the program writes starts from this.
+TEST_F(SaverModuleTest, FrameTenOverAPictureFileIsThePinnedFrame) {
+    TModuleOptions Options;
+    Options.Scene = File("pinned.bmp", bmpfixture::Bmp16(*pinnedframe::MakePicture()));
+    auto Module = Make(Options);
+    EXPECT_EQ(Module->Credit().Caption(), CreditLine);
+    Module->SetWindowSize(pinnedframe::DesktopWidth, pinnedframe::DesktopHeight);
+    Module->Start(pinnedframe::DesktopWidth, pinnedframe::DesktopHeight, false);
+    for (int32_t I = 0; I < pinnedframe::Frames; ++I)
+        Module->Surface().RenderFrame();
+    const TDIBCanvas& Frame = Module->Surface().DIBCanvas();
+    ASSERT_EQ(Frame.Width(), pinnedframe::FrameWidth);
+    ASSERT_EQ(Frame.Height(), pinnedframe::FrameHeight);
+    EXPECT_EQ(pinnedframe::PixelHash(Frame.Bits(), static_cast<std::size_t>(Frame.BufferSize())),
+              pinnedframe::Hash);
+
+    // The window's picture: the credit line on top, the frame below, black at the right.
+    const std::vector<uint8_t> Picture =
+        Module->WindowPicture(pinnedframe::DesktopWidth, pinnedframe::DesktopHeight);
+    for (int32_t Y : {0, 100, 753})
+        for (int32_t X : {0, 500, 1363})
+            EXPECT_EQ(At(Picture, 1366, X, Y + 14), Frame.Pixels(X, Y)) << X << "," << Y;
+    for (int32_t Y : {14, 767})
+        EXPECT_EQ(At(Picture, 1366, 1365, Y), 0);
+}
+
+struct TBadScene {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+};
+
+TEST_F(SaverModuleTest, ABadSceneKeepsTheBuiltInOneAndSaysSo) {
+    std::vector<uint8_t> Truncated = bmpfixture::Bmp16(*pinnedframe::MakePicture());
+    Truncated.resize(Truncated.size() / 2);
+    const TBadScene Cases[] = {
+        {"empty.bmp", {}}, {"text.bmp", {'h', 'e', 'l', 'l', 'o'}}, {"truncated.bmp", Truncated}};
+    TBitmap Expected;
+    BuiltIn(Expected);
+    for (const TBadScene& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TModuleOptions Options;
+        Options.Scene = File(C.Name, C.Bytes);
+        auto Module = Make(Options);
+        EXPECT_EQ(Module->Credit().Caption(), BitmapLoadError);
+        EXPECT_EQ(Module->Scene().Picture().Width(), Expected.Width());
+        EXPECT_EQ(Module->Scene().Picture().PixelRGB(500, 300), Expected.PixelRGB(500, 300));
+    }
+    TModuleOptions Missing;
+    Missing.Scene = "/nonexistent/scene.bmp";
+    EXPECT_EQ(Make(Missing)->Credit().Caption(), BitmapLoadError);
+}
+
+TEST_F(SaverModuleTest, TheCountSetsTheFlakes) {
+    TModuleOptions Options;
+    Options.Count = 0;
+    auto Module = Make(Options);
+    EXPECT_EQ(Module->Scene().Storm().Particles(), 0);
+    Options.Count = 99999;
+    EXPECT_EQ(Make(Options)->Scene().Storm().Particles(), 99999);
+}
+
+// Grey smoothed text centred on black, from the system's font.
+TEST_F(SaverModuleTest, TheCreditLineIsCentredGreyTextOnBlack) {
+    TCreditLine Credit(SmoothTextEngine());
+    Credit.SetCaption(CreditLine);
+    Credit.SetWidth(800);
+    const uint8_t* Pixels = Credit.Pixels();
+    int32_t Left = 800, Right = -1, Lit = 0;
+    bool Grey = true;
+    for (int32_t Y = 0; Y < TCreditLine::Height; ++Y)
+        for (int32_t X = 0; X < 800; ++X) {
+            const uint8_t* P = Pixels + Y * Credit.Stride() + 2 * X;
+            const uint16_t V = static_cast<uint16_t>(P[0] | (P[1] << 8));
+            if (V == 0)
+                continue;
+            ++Lit;
+            Left = std::min(Left, X);
+            Right = std::max(Right, X);
+            // Red, green and blue stay level: grey blended over black.
+            const int R = (V >> 11) * 2, G = (V >> 5) & 63, B = (V & 31) * 2;
+            Grey = Grey && std::abs(R - G) <= 2 && std::abs(B - G) <= 2;
+        }
+    EXPECT_GT(Lit, 300);
+    EXPECT_TRUE(Grey);
+    EXPECT_GT(Right - Left, 200);
+    EXPECT_LE(std::abs(Left - (799 - Right)), 3) << Left << ".." << Right;
+    // An empty caption leaves the strip black.
+    Credit.SetCaption("");
+    Credit.SetWidth(10);
+    for (int32_t I = 0; I < 10 * TCreditLine::Height * 2; ++I)
+        ASSERT_EQ(Credit.Pixels()[I], 0);
+}
+
+} // namespace
+} // namespace nivora
