@@ -37,7 +37,7 @@ void BM_SaverFrame(benchmark::State& State) {
     const auto Height = static_cast<int32_t>(State.range(1));
     const auto Scene = MakeScene();
 
-    TSpriteSurface Surface(nullptr);
+    TScoped<TSpriteSurface> Surface(nullptr);
     TSaverScene::SetUpSurface(Surface);
     Surface.SetBuffer(std::make_unique<TMemoryBuffer>());
     Surface.SetBounds(0, 0, Width, Height);

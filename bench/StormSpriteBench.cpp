@@ -26,8 +26,8 @@ void RenderStorm(benchmark::State& State, TStormType Type, uint16_t Color) {
     Canvas.SetBottomUp(true);
     Canvas.SetBits(Storage.data());
 
-    TSpriteSurface Surface(nullptr);
-    TSpriteEngine Engine(nullptr);
+    TScoped<TSpriteSurface> Surface(nullptr);
+    TScoped<TSpriteEngine> Engine(nullptr);
     Engine.SetSpriteSurface(&Surface);
     SetRandSeed(0);
     TSprite* Storm =

@@ -41,7 +41,7 @@ public:
     std::vector<uint8_t> WindowPicture(int32_t Width, int32_t Height);
 
 private:
-    TSpriteSurface FSurface{nullptr};
+    TScoped<TSpriteSurface> FSurface{nullptr};
     TSaverScene FScene;
     TCreditLine FCredit;
 };

@@ -1,23 +1,13 @@
 #include "raster/DIBCanvas.h"
 
+#include "platform/graphics/ImageSize.h"
 #include "platform/system/PageMemory.h"
 #include "raster/EInvalidWidth.h"
 
-#include <limits>
+#include <algorithm>
+#include <optional>
 
 namespace nivora {
-
-namespace {
-
-// Derived sizes that would not fit the 32-bit fields are kept at 0, so an owner that
-// sizes its buffer from them gets nothing rather than a wrapped, too-small buffer.
-int32_t Fit32(int64_t Value) {
-    if (Value < std::numeric_limits<int32_t>::min() || Value > std::numeric_limits<int32_t>::max())
-        return 0;
-    return static_cast<int32_t>(Value);
-}
-
-} // namespace
 
 TDIBCanvas::TDIBCanvas() = default;
 
@@ -48,19 +38,16 @@ void TDIBCanvas::SetBitDepth(TBitDepth Value) {
     UpdateSizes();
 }
 
+// Sizes that do not fit, and those of a negative width or height, are kept at 0, so an
+// owner that sizes its buffer from them gets nothing rather than a wrapped, too-small one.
 void TDIBCanvas::UpdateSizes() {
-    FRowBytes16 = Fit32(int64_t{FWidth} * 2);
-    const int64_t Pixels = int64_t{FWidth} * FHeight;
-    const int64_t Bytes = FBitDepth == bd8 ? Pixels : Pixels * 2;
-    const bool Fits = Fit32(Bytes) == Bytes;
-    FPixelCount = Fits ? static_cast<int32_t>(Pixels) : 0;
-    FBufferSize = Fits ? static_cast<int32_t>(Bytes) : 0;
-}
-
-TRect TDIBCanvas::BoundsRect() const {
-    // Saturates instead of wrapping for a width or height of INT32_MIN.
-    auto last = [](int32_t N) { return N == std::numeric_limits<int32_t>::min() ? N : N - 1; };
-    return TRect{0, 0, last(FWidth), last(FHeight)};
+    const int32_t W = std::max(FWidth, 0);
+    const int32_t H = std::max(FHeight, 0);
+    FRowBytes16 = PixelMemoryBytes(PixelRowBytes(W, 16, 1), 1).value_or(0);
+    const std::optional<int32_t> Bytes =
+        PixelMemoryBytes(PixelRowBytes(W, 8 * static_cast<int32_t>(PixelBytes()), 1), H);
+    FBufferSize = Bytes.value_or(0);
+    FPixelCount = Bytes ? W * H : 0;
 }
 
 void TDIBCanvas::Fill(uint16_t Color) {

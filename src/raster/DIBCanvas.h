@@ -2,7 +2,9 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Rect.h"
+#include "platform/graphics/RowView.h"
 #include "raster/BitDepth.h"
+#include "raster/CanvasClip.h"
 
 #include <cstdint>
 #include <cstring>
@@ -53,7 +55,14 @@ public:
     std::vector<std::unique_ptr<TObject>>& OwnedObjects() { return FOwnedObjects; }
 
     // (0, 0, Width - 1, Height - 1): right and bottom name the last column and row.
-    TRect BoundsRect() const;
+    TRect BoundsRect() const { return Clip().Bounds(); }
+
+    // The rows as seen from above, whichever way the memory runs: the one row address rule
+    // for the canvas and for code that draws into its memory directly.
+    TRowView Rows() const { return TRowView::Over(FBits, RowLength(), FWidth, FHeight, FBottomUp); }
+
+    // The clip rules the canvas draws by, for code that draws into Rows() itself.
+    TCanvasClip Clip() const { return TCanvasClip{FWidth, FHeight}; }
 
     // Unchecked access: callers keep 0 <= X < Width and 0 <= Y < Height.
     uint16_t Pixels(int32_t X, int32_t Y) const {
@@ -68,8 +77,7 @@ public:
 
     // Writes only inside the half-open bounds: the last column and row are left alone.
     void PutPixel(int32_t X, int32_t Y, uint16_t Color) {
-        if (X >= 0 && int64_t{X} < int64_t{FWidth} - 1 && Y >= 0 &&
-            int64_t{Y} < int64_t{FHeight} - 1)
+        if (Clip().PointVisible(X, Y))
             SetPixels(X, Y, Color);
     }
 
@@ -78,9 +86,12 @@ public:
     void LineTo(int32_t X, int32_t Y);
     void Fill(uint16_t Color);
 
-    // Copies SourceRect (half-open, inside Source, same pixel format) to (X, Y), clipped to
-    // this canvas; with Transparent, source pixels equal to Source's TransparentIndex are
-    // skipped.
+    // Copies SourceRect (half-open) of Source to (X, Y): the rectangle is first cut to
+    // Source's pixels (the block moves with its cut top-left corner), then to this canvas,
+    // where at least two of its columns and two of its rows must land or nothing is drawn.
+    // With Transparent, source pixels equal to Source's TransparentIndex are skipped. A
+    // source whose pixels are of another size draws nothing, as other input that cannot be
+    // drawn does; a bd15 and a bd16 canvas copy words as they are.
     void CopyRect(int32_t X, int32_t Y, const TDIBCanvas& Source, const TRect& SourceRect,
                   bool Transparent);
 
@@ -99,11 +110,8 @@ public:
 private:
     void UpdateSizes();
     int32_t RowLength() const { return FBitDepth == bd8 ? FWidth : FRowBytes16; }
-    int32_t MemoryRow(int32_t Y) const { return FBottomUp ? FHeight - 1 - Y : Y; }
-    uint8_t* PixelAddress(int32_t X, int32_t Y) const {
-        const std::ptrdiff_t Row = static_cast<std::ptrdiff_t>(MemoryRow(Y)) * RowLength();
-        return FBits + Row + static_cast<std::ptrdiff_t>(X) * (FBitDepth == bd8 ? 1 : 2);
-    }
+    std::ptrdiff_t PixelBytes() const { return FBitDepth == bd8 ? 1 : 2; }
+    uint8_t* PixelAddress(int32_t X, int32_t Y) const { return Rows().At(X, Y, PixelBytes()); }
     void Store(uint8_t* P, uint16_t Color) const {
         if (FBitDepth == bd8)
             *P = static_cast<uint8_t>(Color);

@@ -21,15 +21,18 @@ template <typename TPixel> void CopyOpaque(const TBlock& B) {
         std::memmove(B.Dest + Row * B.DestStep, B.Source + Row * B.SourceStep, RowBytes);
 }
 
+// A key pixel writes back what the destination holds: a select rather than a branch, which
+// the compiler can do many pixels at a time.
 template <typename TPixel> void CopyTransparent(const TBlock& B, TPixel Key) {
     for (int64_t Row = 0; Row < B.Height; ++Row) {
         uint8_t* D = B.Dest + Row * B.DestStep;
         const uint8_t* S = B.Source + Row * B.SourceStep;
         for (int64_t I = 0; I < B.Width; ++I) {
-            TPixel V;
+            TPixel V, Old;
             std::memcpy(&V, S + I * sizeof(TPixel), sizeof V);
-            if (V != Key)
-                std::memcpy(D + I * sizeof(TPixel), &V, sizeof V);
+            std::memcpy(&Old, D + I * sizeof(TPixel), sizeof Old);
+            V = V == Key ? Old : V;
+            std::memcpy(D + I * sizeof(TPixel), &V, sizeof V);
         }
     }
 }
@@ -38,6 +41,8 @@ template <typename TPixel> void CopyTransparent(const TBlock& B, TPixel Key) {
 
 void TDIBCanvas::CopyRect(int32_t X, int32_t Y, const TDIBCanvas& Source, const TRect& SourceRect,
                           bool Transparent) {
+    if (Source.PixelBytes() != PixelBytes())
+        return;
     // 64-bit throughout: no corner of the block can overflow, however far off it lies.
     int64_t W = int64_t{SourceRect.Right} - SourceRect.Left;
     int64_t H = int64_t{SourceRect.Bottom} - SourceRect.Top;
@@ -45,6 +50,21 @@ void TDIBCanvas::CopyRect(int32_t X, int32_t Y, const TDIBCanvas& Source, const 
     int64_t SY = SourceRect.Top;
     int64_t DX = X;
     int64_t DY = Y;
+
+    // First the source's own pixels: whatever the rectangle cuts off at the left or top
+    // moves the block's corner on the destination with it.
+    if (SX < 0) {
+        DX -= SX;
+        W += SX;
+        SX = 0;
+    }
+    W = std::min(W, Source.FWidth - SX);
+    if (SY < 0) {
+        DY -= SY;
+        H += SY;
+        SY = 0;
+    }
+    H = std::min(H, Source.FHeight - SY);
 
     // The block (X, Y, X + W - 1, Y + H - 1) against (0, 0, Width - 1, Height - 1), both
     // with the last column and row as right and bottom, under the half-open intersection
@@ -69,20 +89,12 @@ void TDIBCanvas::CopyRect(int32_t X, int32_t Y, const TDIBCanvas& Source, const 
     if (DY + H - 1 >= FHeight)
         H = FHeight - DY;
 
-    const std::ptrdiff_t Size = FBitDepth == bd8 ? 1 : 2;
-    const std::ptrdiff_t SourceRow = static_cast<std::ptrdiff_t>(Source.FWidth) * Size;
-    const std::ptrdiff_t DestRow = RowLength();
-    const int64_t SourceMemRow = Source.FBottomUp ? Source.FHeight - 1 - SY : SY;
-    const int64_t DestMemRow = FBottomUp ? FHeight - 1 - DY : DY;
+    const std::ptrdiff_t Size = PixelBytes();
+    const TRowView From = Source.Rows();
+    const TRowView To = Rows();
+    const TBlock Block{To.At(DX, DY, Size), From.At(SX, SY, Size), To.Stride, From.Stride, W, H};
 
-    const TBlock Block{FBits + DestMemRow * DestRow + DX * Size,
-                       Source.FBits + SourceMemRow * SourceRow + SX * Size,
-                       FBottomUp ? -DestRow : DestRow,
-                       Source.FBottomUp ? -SourceRow : SourceRow,
-                       W,
-                       H};
-
-    if (FBitDepth == bd8) {
+    if (Size == 1) {
         if (Transparent)
             CopyTransparent<uint8_t>(Block, static_cast<uint8_t>(Source.FTransparentIndex));
         else

@@ -110,30 +110,36 @@ bool TDIBCanvas::ClipLine(int32_t& X1, int32_t& Y1, int32_t& X2, int32_t& Y2, co
     return Inside(X1, Y1, R) && Inside(X2, Y2, R);
 }
 
-void TDIBCanvas::DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint16_t Color) {
-    const std::ptrdiff_t Size = FBitDepth == bd8 ? 1 : 2;
-    const std::ptrdiff_t Row = RowLength();
+namespace {
+
+// Both ends inside the rows from TopRow, Stride bytes apart, Y counted in those rows. The
+// row view comes apart into two registers here: as a struct it would be passed in memory.
+[[gnu::noinline]] void DrawLineIn(uint8_t* TopRow, std::ptrdiff_t Stride, std::ptrdiff_t Size,
+                                  int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint16_t Color) {
     const std::ptrdiff_t Start =
-        static_cast<std::ptrdiff_t>(Y1) * Row + static_cast<std::ptrdiff_t>(X1) * Size;
+        static_cast<std::ptrdiff_t>(Y1) * Stride + static_cast<std::ptrdiff_t>(X1) * Size;
     const int64_t DX = int64_t{X2} - X1;
     const int64_t DY = int64_t{Y2} - Y1;
     const std::ptrdiff_t XStep = DX > 0 ? Size : -Size;
-    const std::ptrdiff_t YStep = DY > 0 ? Row : -Row;
-    if (FBitDepth == bd8)
-        Rasterise<uint8_t>(FBits, Start, XStep, YStep, std::llabs(DX), std::llabs(DY),
+    const std::ptrdiff_t YStep = DY > 0 ? Stride : -Stride;
+    if (Size == 1)
+        Rasterise<uint8_t>(TopRow, Start, XStep, YStep, std::llabs(DX), std::llabs(DY),
                            static_cast<uint8_t>(Color));
     else
-        Rasterise<uint16_t>(FBits, Start, XStep, YStep, std::llabs(DX), std::llabs(DY), Color);
+        Rasterise<uint16_t>(TopRow, Start, XStep, YStep, std::llabs(DX), std::llabs(DY), Color);
+}
+
+} // namespace
+
+void TDIBCanvas::DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint16_t Color) {
+    DrawLineIn(FBits, RowLength(), PixelBytes(), X1, Y1, X2, Y2, Color);
 }
 
 void TDIBCanvas::LineTo(int32_t X, int32_t Y) {
     int32_t X1 = FPenPos.X, Y1 = FPenPos.Y, X2 = X, Y2 = Y;
     if (ClipLine(X1, Y1, X2, Y2, BoundsRect())) {
-        if (FBottomUp) {
-            Y1 = FHeight - 1 - Y1;
-            Y2 = FHeight - 1 - Y2;
-        }
-        DrawLine(X1, Y1, X2, Y2, PenColor());
+        const TRowView View = Rows();
+        DrawLineIn(View.TopRow, View.Stride, PixelBytes(), X1, Y1, X2, Y2, PenColor());
     }
     FPenPos = TPoint{X, Y};
 }

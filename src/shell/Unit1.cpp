@@ -47,11 +47,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     SetUpComponents();
 }
 
-TForm1::~TForm1() {
-    BeforeDestruction();
-    Destroying();
-    DestroyComponents();
-}
+TForm1::~TForm1() = default;
 
 void TForm1::SetUpComponents() {
     SetName("Form1");

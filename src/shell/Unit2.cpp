@@ -12,11 +12,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
     SetUpComponents();
 }
 
-TForm2::~TForm2() {
-    BeforeDestruction();
-    Destroying();
-    DestroyComponents();
-}
+TForm2::~TForm2() = default;
 
 namespace {
 

@@ -9,10 +9,7 @@ namespace nivora {
 TBitmapSpriteFactory::TBitmapSpriteFactory(TComponent* AOwner)
     : TSpriteFactory(AOwner), FBitmap(std::make_unique<TBitmap>()) {}
 
-TBitmapSpriteFactory::~TBitmapSpriteFactory() {
-    // The removal notice goes out while the picture is still here.
-    Destroying();
-}
+TBitmapSpriteFactory::~TBitmapSpriteFactory() = default;
 
 void TBitmapSpriteFactory::SetBitmap(const TBitmap* Value) {
     if (Value == nullptr) {

@@ -91,8 +91,6 @@ void SortEngines(TSpriteSurface* ASurface) {
 TSpriteEngine::TSpriteEngine(TComponent* AOwner) : TComponent(AOwner) {}
 
 TSpriteEngine::~TSpriteEngine() {
-    // The surface, the mover and partner engines let go of this engine while it is whole.
-    Destroying();
     Clear();
     if (FSpriteSurface != nullptr)
         FSpriteSurface->RemoveEngine(this);

@@ -5,9 +5,7 @@
 
 namespace nivora {
 
-TSpriteFactory::~TSpriteFactory() {
-    Destroying();
-}
+TSpriteFactory::~TSpriteFactory() = default;
 
 void TSpriteFactory::SetSpriteSurface(TSpriteSurface* Value) {
     if (FSpriteSurface != nullptr && FSpriteSurface != Value)

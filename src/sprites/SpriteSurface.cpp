@@ -40,8 +40,6 @@ TSpriteSurface::TSpriteSurface(TComponent* AOwner)
 }
 
 TSpriteSurface::~TSpriteSurface() {
-    // Engines and factories let go of this surface while it is still whole.
-    Destroying();
     SetActive(false);
     // Ends and joins the pacing thread before anything a frame uses goes.
     FThread.reset();

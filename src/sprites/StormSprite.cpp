@@ -14,20 +14,22 @@ namespace nivora {
 namespace {
 
 // A frame runs Random's generator on a copy of its seed and hands the seed back at the end.
-// One step is seed * 134775813 + 1, so k steps fold into one multiply-add: all the draws a
-// particle might take are formed at once, and their outcomes pick its moves and the next seed
-// by mask, never by a branch the processor would have to guess.
+// One step is a multiply-add, so k steps fold into one: all the draws a particle might take
+// are formed at once, and their outcomes pick its moves and the next seed by mask, never by a
+// branch the processor would have to guess.
 struct TJump {
     uint32_t Mul = 1;
     uint32_t Add = 0;
 };
+// k steps of the generator's own step: their constant is where 0 goes, their factor how far
+// from it 1 lands.
 constexpr TJump Jump(int Steps) {
-    TJump J;
+    uint32_t Zero = 0, One = 1;
     for (int I = 0; I < Steps; ++I) {
-        J.Mul *= 134775813u;
-        J.Add = J.Add * 134775813u + 1u;
+        Zero = NextRandSeed(Zero);
+        One = NextRandSeed(One);
     }
-    return J;
+    return TJump{One - Zero, Zero};
 }
 constexpr TJump Jump1 = Jump(1), Jump2 = Jump(2), Jump3 = Jump(3);
 inline uint32_t Advance(uint32_t Seed, TJump J) {
@@ -68,61 +70,61 @@ uint32_t DrawRange(int32_t Size) {
     return Size > 0 ? static_cast<uint32_t>(Size) : 0;
 }
 
-// Where the frame writes: the canvas rows as seen from above, whichever way the memory runs.
-// Points are checked against the canvas's own rules: PutPixel keeps off the last column and
-// row, LineTo draws up to them.
+// Where the frame writes: the canvas's rows as seen from above, checked by the canvas's own
+// clip rules (PutPixel's for a flake, LineTo's for a streak). A canvas without pixels clips
+// everything away.
 struct TTarget {
-    uint8_t* Row0 = nullptr;
-    std::ptrdiff_t Down = 0;
-    uint32_t PutWidth = 0;
-    uint32_t PutHeight = 0;
-    uint32_t LineWidth = 0;
-    int32_t LastRow = -1;
+    TRowView Rows;
+    TCanvasClip Clip;
 
-    explicit TTarget(const TDIBCanvas& Canvas) {
-        const int32_t W = Canvas.Width();
-        const int32_t H = Canvas.Height();
-        if (W <= 0 || H <= 0 || Canvas.Bits() == nullptr)
-            return;
-        const std::ptrdiff_t RowBytes = Canvas.BitDepth() == bd8 ? W : Canvas.RowBytes16();
-        Row0 = Canvas.Bits();
-        Down = RowBytes;
-        if (Canvas.BottomUp()) {
-            Row0 += static_cast<std::ptrdiff_t>(H - 1) * RowBytes;
-            Down = -RowBytes;
-        }
-        PutWidth = static_cast<uint32_t>(W - 1);
-        PutHeight = static_cast<uint32_t>(H - 1);
-        LineWidth = static_cast<uint32_t>(W);
-        LastRow = H - 1;
-    }
+    explicit TTarget(const TDIBCanvas& Canvas)
+        : Rows(Canvas.Rows()), Clip(Canvas.Bits() != nullptr ? Canvas.Clip() : TCanvasClip{}) {}
 
     template <typename TPixel> uint8_t* At(int32_t X, int32_t Y) const {
-        return Row0 + static_cast<std::ptrdiff_t>(Y) * Down +
-               static_cast<std::ptrdiff_t>(X) * std::ptrdiff_t{sizeof(TPixel)};
+        return Rows.At(X, Y, sizeof(TPixel));
     }
     template <typename TPixel> static void Store(uint8_t* P, TPixel Color) {
         std::memcpy(P, &Color, sizeof Color);
     }
-    template <typename TPixel> void Put(int32_t X, int32_t Y, TPixel Color) const {
-        if (static_cast<uint32_t>(X) < PutWidth && static_cast<uint32_t>(Y) < PutHeight)
+    template <typename TPixel>
+    void Put(const TCanvasClip& C, int32_t X, int32_t Y, TPixel Color) const {
+        if (C.PointVisible(X, Y))
             Store(At<TPixel>(X, Y), Color);
     }
 };
+
+// A flake at an edge, pixel by pixel. Apart from the loop, so that the rare case does not
+// crowd the common one out of the registers.
+template <typename TPixel>
+[[gnu::noinline]] void PutClippedFlake(const TTarget& T, int32_t SX, int32_t SY, unsigned Shape,
+                                       TPixel Color) {
+    T.Put(T.Clip, SX, SY, Color);
+    if (Shape & 0x01)
+        T.Put(T.Clip, Plus(SX, 1), SY, Color);
+    if (Shape & 0x02)
+        T.Put(T.Clip, SX, SY - 1, Color);
+    if (Shape & 0x04)
+        T.Put(T.Clip, SX, Plus(SY, 1), Color);
+    if (Shape & 0x08)
+        T.Put(T.Clip, Minus(SX, 1), SY, Color);
+    if (Shape & 0x10)
+        T.Put(T.Clip, Plus(SX, 2), SY, Color);
+}
 
 // Shape bits that a flake of each size can show.
 constexpr uint8_t ShapeBitsOfSize[4] = {0x00, 0x01, 0x07, 0x1F};
 
 template <typename TPixel>
 void SnowFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t Height, int32_t DX,
-               int32_t DY, const TTarget& T, TPixel Color, uint32_t& Seed) {
+               int32_t DY, const TTarget& Target, TPixel Color, uint32_t& Seed) {
+    // A copy of its own: the stores below cannot alias it, so it stays in registers.
+    const TTarget T = Target;
     constexpr std::ptrdiff_t Pixel = sizeof(TPixel);
-    // A flake wholly inside these limits needs no per-pixel clipping (sy >= 1 is known).
-    const int64_t InsideRight = int64_t{T.PutWidth} - 3;
-    const int64_t InsideBottom = int64_t{T.PutHeight} - 2;
+    const std::ptrdiff_t Down = T.Rows.Stride;
+    const TCanvasClip Clip = T.Clip;
     // Where each shape's five extra pixels lie; a pixel it does not show is its centre again,
     // which holds the same colour, so no branch depends on the random shape.
-    const std::ptrdiff_t Extra[5] = {Pixel, -T.Down, T.Down, -Pixel, 2 * Pixel};
+    const std::ptrdiff_t Extra[5] = {Pixel, -Down, Down, -Pixel, 2 * Pixel};
     std::ptrdiff_t ShapeOffsets[32][5];
     for (unsigned Shape = 0; Shape < 32; ++Shape)
         for (unsigned I = 0; I < 5; ++I)
@@ -160,24 +162,17 @@ void SnowFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t He
         if (SY <= 0)
             continue;
         const unsigned Shape = P->Shape & ShapeBitsOfSize[Size & 3];
-        if (SX >= 1 && SX <= InsideRight && SY <= InsideBottom) [[likely]] {
+        // A flake whose box (one column left, two right, a row up and down) shows whole
+        // needs no per-pixel clipping.
+        if (Clip.PointsVisible(int64_t{SX} - 1, SY - 1, int64_t{SX} + 2, int64_t{SY} + 1))
+            [[likely]] {
             uint8_t* C = T.At<TPixel>(SX, SY);
             const std::ptrdiff_t* Offsets = ShapeOffsets[Shape];
             T.Store(C, Color);
             for (int I = 0; I < 5; ++I)
                 T.Store(C + Offsets[I], Color);
         } else {
-            T.Put(SX, SY, Color);
-            if (Shape & 0x01)
-                T.Put(Plus(SX, 1), SY, Color);
-            if (Shape & 0x02)
-                T.Put(SX, SY - 1, Color);
-            if (Shape & 0x04)
-                T.Put(SX, Plus(SY, 1), Color);
-            if (Shape & 0x08)
-                T.Put(Minus(SX, 1), SY, Color);
-            if (Shape & 0x10)
-                T.Put(Plus(SX, 2), SY, Color);
+            PutClippedFlake(T, SX, SY, Shape, Color);
         }
     }
     Seed = S;
@@ -185,14 +180,18 @@ void SnowFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t He
 
 template <typename TPixel>
 void RainFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t Height, int32_t DX,
-               int32_t DY, const TTarget& T, TPixel Color, uint32_t& Seed) {
+               int32_t DY, const TTarget& Target, TPixel Color, uint32_t& Seed) {
+    // A copy of its own: the stores below cannot alias it, so it stays in registers.
+    const TTarget T = Target;
     constexpr int32_t LongestStreak = 9;
-    const int64_t InsideBottom = int64_t{T.LastRow} - (LongestStreak - 1);
+    const std::ptrdiff_t Down = T.Rows.Stride;
+    const TCanvasClip Clip = T.Clip;
+    const TRect Bounds = Clip.Bounds();
     // Rows past a streak's end repeat its first row, which holds the same colour.
     std::ptrdiff_t RowOffsets[4][LongestStreak];
     for (int32_t Size = 0; Size < 4; ++Size)
         for (int32_t Row = 0; Row < LongestStreak; ++Row)
-            RowOffsets[Size][Row] = Row < 2 * Size + 3 ? Row * T.Down : 0;
+            RowOffsets[Size][Row] = Row < 2 * Size + 3 ? Row * Down : 0;
     uint32_t S = Seed;
     for (; P != End; ++P) {
         const int32_t X = P->X;
@@ -217,24 +216,23 @@ void RainFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t He
         const int32_t SY = Signed(NewY + static_cast<uint32_t>(DY));
         const uint32_t Rows = 2 * Size + 3;
         const int32_t EndY = Plus(SY, Rows - 1);
-        if (static_cast<uint32_t>(SX) >= T.LineWidth)
-            continue;
-        if (SY >= 0 && SY <= InsideBottom) [[likely]] {
-            // Every streak makes nine stores, so no branch depends on its random size; the
-            // three rows every streak has need no table.
+        // Every streak makes nine stores when nine rows from its top are inside, so no branch
+        // depends on its random size; the three rows every streak has need no table.
+        if (Clip.LinesInside(SX, SY, SX, int64_t{SY} + (LongestStreak - 1))) [[likely]] {
             uint8_t* C = T.At<TPixel>(SX, SY);
             const std::ptrdiff_t* Offsets = RowOffsets[Size & 3];
             T.Store(C, Color);
-            T.Store(C + T.Down, Color);
-            T.Store(C + 2 * T.Down, Color);
+            T.Store(C + Down, Color);
+            T.Store(C + 2 * Down, Color);
             for (int32_t Row = 3; Row < LongestStreak; ++Row)
                 T.Store(C + Offsets[Row], Color);
         } else {
-            // The vertical case of LineTo's clipping: rows cut to the canvas's first and last.
-            const int32_t First = std::max(std::min(SY, EndY), 0);
-            const int32_t Last = std::min(std::max(SY, EndY), T.LastRow);
-            for (int32_t Row = First; Row <= Last; ++Row)
-                T.Store(T.At<TPixel>(SX, Row), Color);
+            // The streak as LineTo would draw it.
+            int32_t X1 = SX, Y1 = SY, X2 = SX, Y2 = EndY;
+            if (!TDIBCanvas::ClipLine(X1, Y1, X2, Y2, Bounds))
+                continue;
+            for (int32_t Row = std::min(Y1, Y2); Row <= std::max(Y1, Y2); ++Row)
+                T.Store(T.At<TPixel>(X1, Row), Color);
         }
     }
     Seed = S;

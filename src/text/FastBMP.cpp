@@ -1,6 +1,7 @@
 #include "text/FastBMP.h"
 
-#include "text/CheckedMath.h"
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/ImageSize.h"
 
 #include <algorithm>
 
@@ -21,9 +22,12 @@ TBGR BGR(TColor Color) {
 
 TFastBMP::TFastBMP(int32_t AWidth, int32_t AHeight)
     : FWidth(std::max(0, AWidth)), FHeight(std::max(0, AHeight)) {
-    FRowSize = CheckedAdd(CheckedMul(FWidth, 3), FWidth % 4);
-    const int32_t Size = CheckedMul(FRowSize, FHeight);
-    FBits = std::make_unique<uint8_t[]>(static_cast<std::size_t>(Size));
+    const int64_t Row = PixelRowBytes(FWidth, 24);
+    const std::optional<int32_t> Size = PixelMemoryBytes(Row, FHeight);
+    if (!Size)
+        throw EIntOverflow();
+    FRowSize = static_cast<int32_t>(Row);
+    FBits = std::make_unique<uint8_t[]>(static_cast<std::size_t>(*Size));
     FRows.resize(static_cast<std::size_t>(FHeight));
     for (int32_t Row = 0; Row < FHeight; ++Row)
         FRows[static_cast<std::size_t>(Row)] = FBits.get() + std::ptrdiff_t{Row} * FRowSize;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,7 @@ public:
     TLinked(TComponent* AOwner, std::string Name, TLog& Log) : TComponent(AOwner), FLog(Log) {
         SetName(Name);
     }
-    ~TLinked() override {
-        Destroying();
-        DestroyComponents();
-        FLog.push_back("free " + Name());
-    }
+    ~TLinked() override { FLog.push_back("free " + Name()); }
     void Link(TComponent* Other) {
         Peer = Other;
         if (Other != nullptr)
@@ -58,9 +55,9 @@ TEST(ComponentTest, OwnerFreesWhatItOwnsLastFirst) {
 
 TEST(ComponentTest, LinkedComponentsHearOfEachOthersRemoval) {
     TLog Log;
-    TLinked Keeper(nullptr, "keeper", Log);
+    TScoped<TLinked> Keeper(nullptr, "keeper", Log);
     {
-        TLinked Kept(nullptr, "kept", Log);
+        TScoped<TLinked> Kept(nullptr, "kept", Log);
         Keeper.Link(&Kept);
         Kept.Link(&Keeper);
     }
@@ -72,7 +69,7 @@ TEST(ComponentTest, ReceiverFreedFirstIsNotToldLater) {
     TLog Log;
     auto Kept = std::make_unique<TLinked>(nullptr, "kept", Log);
     {
-        TLinked Keeper(nullptr, "keeper", Log);
+        TScoped<TLinked> Keeper(nullptr, "keeper", Log);
         Keeper.Link(Kept.get());
     }
     Log.clear();
@@ -80,8 +77,97 @@ TEST(ComponentTest, ReceiverFreedFirstIsNotToldLater) {
     EXPECT_EQ(Log, (TLog{"free kept"}));
 }
 
+// A class that does more in its destructor than free members and calls nothing by hand.
+class TForgetful : public TComponent {
+public:
+    explicit TForgetful(TComponent* AOwner)
+        : TComponent(AOwner), FLabel(std::make_unique<std::string>("forgetful")) {}
+    ~TForgetful() override { FLabel.reset(); }
+    const std::string& Label() const { return *FLabel; }
+
+private:
+    std::unique_ptr<std::string> FLabel;
+};
+
+// Owned by a TForgetful, and reads its label as it goes.
+class TChild : public TComponent {
+public:
+    TChild(TForgetful* AOwner, TLog& Log) : TComponent(AOwner), FParent(AOwner), FLog(Log) {}
+    ~TChild() override { FLog.push_back("child leaves " + FParent->Label()); }
+
+private:
+    TForgetful* FParent;
+    TLog& FLog;
+};
+
+// Linked to a TForgetful, and reads its label when it hears of its removal.
+class TReader : public TComponent {
+public:
+    explicit TReader(TLog& Log) : TComponent(nullptr), FLog(Log) {}
+    void Watch(TForgetful* Target) {
+        FTarget = Target;
+        FreeNotification(Target);
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FTarget) {
+            FLog.push_back("reader hears " + FTarget->Label());
+            FTarget = nullptr;
+        }
+    }
+
+private:
+    TForgetful* FTarget = nullptr;
+    TLog& FLog;
+};
+
+TEST(ComponentTest, NoticesGoOutWhileTheDyingComponentIsWhole) {
+    enum TDeath { FreedByOwner, ResetPointer, LeftScope };
+    for (TDeath Death : {FreedByOwner, ResetPointer, LeftScope}) {
+        SCOPED_TRACE(Death);
+        TLog Log;
+        const auto Reader = std::make_unique<TReader>(Log);
+        const auto Watch = [&](TForgetful* F) {
+            Reader->Watch(F);
+            new TChild(F, Log);
+        };
+        switch (Death) {
+        case FreedByOwner: {
+            auto Owner = std::make_unique<TComponent>(nullptr);
+            Watch(new TForgetful(Owner.get()));
+            Owner.reset();
+            break;
+        }
+        case ResetPointer: {
+            auto F = std::make_unique<TForgetful>(nullptr);
+            Watch(F.get());
+            F.reset();
+            break;
+        }
+        case LeftScope: {
+            TScoped<TForgetful> F(nullptr);
+            Watch(&F);
+            break;
+        }
+        }
+        EXPECT_EQ(Log, (TLog{"reader hears forgetful", "child leaves forgetful"}));
+    }
+}
+
+// Its notices could only go out after its destructors: the program stops instead.
+TEST(ComponentDeathTest, UnscopedLocalThatOthersHearOfStops) {
+    EXPECT_DEATH(
+        {
+            TComponent Owner(nullptr);
+            TComponent Owned(&Owner);
+        },
+        "TScoped");
+}
+
 TEST(ComponentTest, LoadedEndsLoading) {
-    TComponent C(nullptr);
+    TScoped<TComponent> C(nullptr);
     C.SetLoading();
     EXPECT_TRUE(C.IsLoading());
     C.Loaded();

@@ -37,7 +37,7 @@ TEST(ComponentWatchTest, GoneOnceTheWatchedComponentIsFreedByItselfOrItsOwner) {
 }
 
 TEST(ComponentWatchTest, AWatchThatEndsFirstLeavesNothingBehind) {
-    TListener Target(nullptr);
+    TScoped<TListener> Target(nullptr);
     { const TComponentWatch Watch(&Target); }
     EXPECT_EQ(Target.Heard, 0);
     // Nor does the target hold on to the watch: its own end tells nobody.

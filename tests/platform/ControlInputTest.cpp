@@ -23,7 +23,7 @@ class ControlClickTest : public testing::TestWithParam<TPress> {};
 } // namespace
 
 TEST_P(ControlClickTest, ALeftButtonPressedAndReleasedOverTheControlClicks) {
-    TControl Control(nullptr);
+    TScoped<TControl> Control(nullptr);
     Control.SetBounds(10, 10, 40, 20);
     std::vector<std::string> Log;
     Control.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, ControlClickTest,
                                          TPress{mbMiddle, {5, 5}, {5, 5}, false}));
 
 TEST(ControlInputTest, AReleaseWithoutItsPressIsNoClick) {
-    TControl Control(nullptr);
+    TScoped<TControl> Control(nullptr);
     Control.SetBounds(0, 0, 40, 20);
     int Clicks = 0;
     Control.OnClick = [&](TObject*) { ++Clicks; };
@@ -63,7 +63,7 @@ TEST(ControlInputTest, AReleaseWithoutItsPressIsNoClick) {
 }
 
 TEST(ControlInputTest, EnterAndLeaveFireOncePerVisit) {
-    TControl Control(nullptr);
+    TScoped<TControl> Control(nullptr);
     std::vector<std::string> Log;
     Control.OnMouseEnter = [&](TObject*) { Log.push_back("enter"); };
     Control.OnMouseLeave = [&](TObject*) { Log.push_back("leave"); };
@@ -78,9 +78,9 @@ TEST(ControlInputTest, EnterAndLeaveFireOncePerVisit) {
 }
 
 TEST(ControlInputTest, ParentColorFollowsTheParentUntilAColorIsSet) {
-    TControl Parent(nullptr);
-    TControl Child(nullptr);
-    TControl GrandChild(nullptr);
+    TScoped<TControl> Parent(nullptr);
+    TScoped<TControl> Child(nullptr);
+    TScoped<TControl> GrandChild(nullptr);
     Parent.SetColor(clBtnFace);
     Child.SetParentColor(true);
     GrandChild.SetParentColor(true);
@@ -103,7 +103,7 @@ TEST(ControlInputTest, ParentColorFollowsTheParentUntilAColorIsSet) {
 }
 
 TEST(ControlInputTest, WithoutAWindowTheClientSizeIsTheSize) {
-    TForm Form(nullptr);
+    TScoped<TForm> Form(nullptr);
     Form.SetClientWidth(450);
     Form.SetClientHeight(384);
     EXPECT_EQ(Form.Width(), 450);
@@ -112,7 +112,7 @@ TEST(ControlInputTest, WithoutAWindowTheClientSizeIsTheSize) {
 }
 
 TEST(ColorButtonTest, ShowsButtonFaceAtFirstAndTakesItsClicksFromTheSystem) {
-    TColorButton Button(nullptr);
+    TScoped<TColorButton> Button(nullptr);
     Button.SetBounds(168, 312, 113, 33);
     EXPECT_EQ(Button.Color(), clBtnFace);
     EXPECT_FALSE(Button.ParentColor());

@@ -32,7 +32,7 @@ class AlignLayoutTest : public testing::TestWithParam<TAlignCase> {};
 } // namespace
 
 TEST_P(AlignLayoutTest, ChildrenTakeTheEdgesInOrderAndTheClientTakesTheRest) {
-    TControl Parent(nullptr);
+    TScoped<TControl> Parent(nullptr);
     Parent.SetBounds(5, 7, 200, 100);
     std::vector<std::unique_ptr<TControl>> Children;
     for (const TChildSetup& Setup : GetParam().Children) {
@@ -95,9 +95,9 @@ protected:
         Client.SetAlign(alClient);
         Client.SetParent(&Parent);
     }
-    TControl Parent{nullptr};
-    TControl Top{nullptr};
-    TControl Client{nullptr};
+    TScoped<TControl> Parent{nullptr};
+    TScoped<TControl> Top{nullptr};
+    TScoped<TControl> Client{nullptr};
 };
 
 TEST_F(ControlTreeTest, ParentResizeRealigns) {
@@ -138,7 +138,7 @@ TEST_F(ControlTreeTest, ChildLeavingOrFreedGivesItsRoomBack) {
 }
 
 TEST_F(ControlTreeTest, ReparentingMovesTheChild) {
-    TControl Other(nullptr);
+    TScoped<TControl> Other(nullptr);
     Other.SetBounds(0, 0, 50, 60);
     Client.SetParent(&Other);
     ASSERT_EQ(Parent.ControlCount(), 1);
@@ -150,9 +150,9 @@ TEST_F(ControlTreeTest, ReparentingMovesTheChild) {
 }
 
 TEST(ControlTest, FreedParentLeavesItsChildrenWithoutParent) {
-    TControl Child(nullptr);
+    TScoped<TControl> Child(nullptr);
     {
-        TControl Parent(nullptr);
+        TScoped<TControl> Parent(nullptr);
         Child.SetParent(&Parent);
         EXPECT_EQ(Parent.Controls(0), &Child);
     }
@@ -160,9 +160,9 @@ TEST(ControlTest, FreedParentLeavesItsChildrenWithoutParent) {
 }
 
 TEST(ControlTest, OwnedChildrenAreFreedByTheOwnerNotTheParent) {
-    TControl Panel(nullptr);
+    TScoped<TControl> Panel(nullptr);
     {
-        TControl Owner(nullptr);
+        TScoped<TControl> Owner(nullptr);
         auto* Child = new TControl(&Owner);
         Child->SetParent(&Panel);
         EXPECT_EQ(Panel.ControlCount(), 1);
@@ -187,7 +187,7 @@ protected:
 } // namespace
 
 TEST(ControlTest, PaintDrawsOnTheCanvasItIsGiven) {
-    TPaintProbe Probe(nullptr);
+    TScoped<TPaintProbe> Probe(nullptr);
     Probe.SetBounds(0, 0, 8, 4);
     uint16_t Pixels[4 * 8] = {};
     TMemoryCanvas Canvas(TPixelTarget{reinterpret_cast<uint8_t*>(Pixels), 16, 8, 4, pf16bit});
@@ -235,8 +235,8 @@ TEST(ControlTest, KeysReachTheFormFirstOnlyWhenItPreviewsThem) {
         {true, true, {"form:65"}},
     };
     for (const TCase& Case : Cases) {
-        TPreviewingForm Form(nullptr);
-        TControl Panel(nullptr), Child(nullptr);
+        TScoped<TPreviewingForm> Form(nullptr);
+        TScoped<TControl> Panel(nullptr), Child(nullptr);
         Panel.SetParent(&Form);
         Child.SetParent(&Panel);
         Form.Preview = Case.Preview;
@@ -256,7 +256,7 @@ TEST(ControlTest, KeysReachTheFormFirstOnlyWhenItPreviewsThem) {
 }
 
 TEST(ControlTest, PreviewingFormSeesKeyPressesOnceWhenItHasTheFocusItself) {
-    TPreviewingForm Form(nullptr);
+    TScoped<TPreviewingForm> Form(nullptr);
     Form.Preview = true;
     int Seen = 0;
     Form.OnKeyPress = [&](TObject*, char&) { ++Seen; };
@@ -278,7 +278,7 @@ TEST(ControlTest, WheelGoesToOnMouseWheelThenToTheTurnsOwnEvent) {
         {120, true, "wheel ", true},
     };
     for (const TCase& Case : Cases) {
-        TControl C(nullptr);
+        TScoped<TControl> C(nullptr);
         std::string Log;
         C.OnMouseWheel = [&](TObject*, TShiftState, int32_t, TPoint, bool& Handled) {
             Log += "wheel ";
@@ -295,6 +295,6 @@ TEST(ControlTest, WheelGoesToOnMouseWheelThenToTheTurnsOwnEvent) {
         EXPECT_EQ(C.DoMouseWheel(0, Case.Delta, TPoint{}), Case.Handled);
         EXPECT_EQ(Log, Case.Expected);
     }
-    TControl Bare(nullptr);
+    TScoped<TControl> Bare(nullptr);
     EXPECT_FALSE(Bare.DoMouseWheel(0, 120, TPoint{}));
 }

@@ -80,7 +80,7 @@ protected:
         return Ch != 0;
     }
 
-    TMaskEdit Edit{nullptr};
+    TScoped<TMaskEdit> Edit{nullptr};
     std::vector<std::string> Changes;
 };
 
@@ -141,7 +141,7 @@ TEST_F(MaskEditTest, ANewMaskRefitsTheTextAndShortensMaxLength) {
 }
 
 TEST(EditTest, TextChangesFireOnChangeOnce) {
-    TEdit Edit(nullptr);
+    TScoped<TEdit> Edit(nullptr);
     int Changes = 0;
     Edit.OnChange = [&](TObject*) { ++Changes; };
     Edit.SetText("C:\\snow.bmp");

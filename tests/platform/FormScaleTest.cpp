@@ -38,7 +38,7 @@ protected:
         Footer->SetCaption("Nivora Screensaver");
     }
 
-    TForm Form{nullptr};
+    TScoped<TForm> Form{nullptr};
     TImage* Banner = new TImage(&Form);
     TEdit* Edit = new TEdit(&Form);
     TButton* Browse = new TButton(&Form);

@@ -34,7 +34,7 @@ protected:
         return [this, What](TObject*) { Log.push_back(What); };
     }
 
-    TForm Form{nullptr};
+    TScoped<TForm> Form{nullptr};
     std::vector<std::string> Log;
     TCloseAction CloseAction = caHide;
     bool MayClose = true;
@@ -140,7 +140,7 @@ TEST(ApplicationTest, ExceptionsEndInTheErrorBoxAndTheProgramGoesOn) {
 }
 
 TEST(ApplicationTest, CreateFormMakesTheFirstFormTheMainFormAndRunsOnCreate) {
-    TApplication App;
+    TScoped<TApplication> App;
     auto* First = App.CreateForm<TForm>();
     auto* Second = App.CreateForm<TForm>();
     EXPECT_EQ(App.MainForm(), First);

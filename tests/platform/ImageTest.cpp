@@ -47,8 +47,8 @@ protected:
         return Pixels[static_cast<std::size_t>(Y * Image.Width() + X)];
     }
 
-    TControl Parent{nullptr};
-    TImage Image{nullptr};
+    TScoped<TControl> Parent{nullptr};
+    TScoped<TImage> Image{nullptr};
 };
 
 } // namespace

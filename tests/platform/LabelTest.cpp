@@ -44,8 +44,8 @@ protected:
     }
     TPoint Size() const { return TPoint{Label.Width(), Label.Height()}; }
 
-    TControl Parent{nullptr};
-    TLabel Label{nullptr};
+    TScoped<TControl> Parent{nullptr};
+    TScoped<TLabel> Label{nullptr};
     std::vector<TRect> Fills;
 };
 
@@ -96,7 +96,7 @@ TEST_F(LabelTest, AnAlignedLabelKeepsItsEdge) {
 }
 
 TEST_F(LabelTest, LoadingWaitsForLoaded) {
-    TLabel Loading(nullptr);
+    TScoped<TLabel> Loading(nullptr);
     Loading.SetFont(Font10());
     Loading.SetLoading();
     Loading.SetBounds(16, 136, 65, 17);

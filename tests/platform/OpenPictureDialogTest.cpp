@@ -29,7 +29,7 @@ TEST(OpenPictureDialogTest, FiltersTakeTheSystemsNotation) {
 }
 
 TEST(OpenPictureDialogTest, AHookAnswersForTheUser) {
-    TOpenPictureDialog Dialog(nullptr);
+    TScoped<TOpenPictureDialog> Dialog(nullptr);
     Dialog.SetTitle("Select Background Bitmap");
     Dialog.SetFilter("Bitmaps (*.bmp)|*.bmp");
     Dialog.SetDefaultExt("bmp");

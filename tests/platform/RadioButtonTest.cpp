@@ -23,9 +23,9 @@ protected:
         return {A.Checked(), B.Checked(), C.Checked(), Other.Checked()};
     }
 
-    TControl Group{nullptr};
-    TControl OtherGroup{nullptr};
-    TRadioButton A{nullptr}, B{nullptr}, C{nullptr}, Other{nullptr};
+    TScoped<TControl> Group{nullptr};
+    TScoped<TControl> OtherGroup{nullptr};
+    TScoped<TRadioButton> A{nullptr}, B{nullptr}, C{nullptr}, Other{nullptr};
     std::vector<TObject*> Clicks;
 };
 

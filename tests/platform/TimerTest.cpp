@@ -6,7 +6,7 @@
 using namespace nivora;
 
 TEST(TimerTest, FiresOnlyWhileEnabledWithAnInterval) {
-    TTimer Timer(nullptr);
+    TScoped<TTimer> Timer(nullptr);
     EXPECT_EQ(Timer.Interval(), 1000u);
     EXPECT_TRUE(Timer.Enabled());
     int Ticks = 0;
@@ -35,7 +35,7 @@ TEST(ScrollBarTest, RequestsMoveThePositionWithinTheRange) {
         {scEndScroll, 99, 20}, {scPosition, -5, 10},
     };
     for (const TCase& Case : Cases) {
-        TScrollBar Bar(nullptr);
+        TScoped<TScrollBar> Bar(nullptr);
         Bar.SetMin(10);
         Bar.SetMax(50);
         Bar.SetSmallChange(2);
@@ -56,14 +56,14 @@ TEST(ScrollBarTest, RequestsMoveThePositionWithinTheRange) {
 }
 
 TEST(ScrollBarTest, EventMayChangeTheNewPosition) {
-    TScrollBar Bar(nullptr);
+    TScoped<TScrollBar> Bar(nullptr);
     Bar.OnScroll = [](TObject*, TScrollCode, int32_t& Pos) { Pos = 7; };
     Bar.ScrollRequest(scTrack, 60);
     EXPECT_EQ(Bar.Position(), 7);
 }
 
 TEST(ScrollBarTest, TurningTheBarSwapsItsSides) {
-    TScrollBar Bar(nullptr);
+    TScoped<TScrollBar> Bar(nullptr);
     Bar.SetBounds(3, 4, 121, 16);
     Bar.SetKind(sbVertical);
     EXPECT_EQ(Bar.Width(), 16);

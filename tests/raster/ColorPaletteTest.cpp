@@ -38,7 +38,7 @@ protected:
 
     TMessageBoxHook Previous;
     std::vector<std::string> Shown;
-    TColorPalette Palette{nullptr};
+    TScoped<TColorPalette> Palette{nullptr};
 };
 
 // Entries 0-9 then 246-255, as a display without a static system palette gives them.
@@ -175,7 +175,7 @@ TEST_F(ColorPaletteTest, LineHundredOfEveryKind) {
     };
     for (const LineCase& C : Cases) {
         SCOPED_TRACE("line \"" + C.Line.substr(0, 40) + "\"");
-        TColorPalette P(nullptr);
+        TScoped<TColorPalette> P(nullptr);
         Shown.clear();
         TPaletteLines Lines = Uniform("7,8,9");
         Lines[100] = C.Line;
@@ -311,7 +311,7 @@ TEST_F(ColorPaletteTest, LoadedParsesStoredLinesThenNormalisesThem) {
     for (const LoadCase& C : Cases) {
         SCOPED_TRACE(C.Name);
         Shown.clear();
-        TColorPalette P(nullptr);
+        TScoped<TColorPalette> P(nullptr);
         P.SetLoading();
         P.ReadPaletteEntries(C.Stored);
         P.SetPalEntryFlag(C.Flag);
@@ -331,7 +331,7 @@ TEST_F(ColorPaletteTest, LoadedWithWrongLineCountRaises) {
 }
 
 TEST_F(ColorPaletteTest, AssignCopiesLinesAndFlagThenParses) {
-    TColorPalette Source(nullptr);
+    TScoped<TColorPalette> Source(nullptr);
     Source.SetPalEntryFlag(pcReserved);
     TPaletteLines Lines = Uniform("9,8,7");
     Lines[20] = "1,2";
@@ -348,7 +348,7 @@ TEST_F(ColorPaletteTest, AssignCopiesLinesAndFlagThenParses) {
 }
 
 TEST_F(ColorPaletteTest, AssignFromAnythingElseIsIgnored) {
-    TComponent Other(nullptr);
+    TScoped<TComponent> Other(nullptr);
     TBitmap Bitmap;
     const TObject* Sources[] = {nullptr, &Other, &Bitmap};
     for (const TObject* Source : Sources) {
@@ -367,7 +367,7 @@ TEST_F(ColorPaletteTest, AssignToItselfReparsesItsLines) {
 }
 
 TEST_F(ColorPaletteTest, ImagePaletteFillsTheFreeEntriesAndRewritesTheLines) {
-    TImage Control(nullptr);
+    TScoped<TImage> Control(nullptr);
     TBitmap& Image = Control.Picture();
     Image.SetPixelFormat(pf8bit);
     Image.SetSize(4, 4);
@@ -391,7 +391,7 @@ TEST_F(ColorPaletteTest, ImagePaletteFillsTheFreeEntriesAndRewritesTheLines) {
 
 // Stored lines not yet parsed keep their static colours; the image still wins on 10-245.
 TEST_F(ColorPaletteTest, ImagePaletteAfterUnparsedLinesKeepsBoth) {
-    TImage Control(nullptr);
+    TScoped<TImage> Control(nullptr);
     TBitmap& Image = Control.Picture();
     Image.SetPixelFormat(pf8bit);
     Image.SetSize(2, 2);
@@ -409,7 +409,7 @@ TEST_F(ColorPaletteTest, ImagePaletteAfterUnparsedLinesKeepsBoth) {
 }
 
 TEST_F(ColorPaletteTest, ImageWithoutPaletteOrNoImageChangesNothing) {
-    TImage Control(nullptr);
+    TScoped<TImage> Control(nullptr);
     Control.Picture().SetPixelFormat(pf16bit);
     Control.Picture().SetSize(4, 4);
     const TImage* Images[] = {nullptr, &Control};
@@ -422,7 +422,7 @@ TEST_F(ColorPaletteTest, ImageWithoutPaletteOrNoImageChangesNothing) {
 
 // Only in the designer does loading an image's colours say so.
 TEST_F(ColorPaletteTest, ImagePaletteIsAnnouncedInDesignModeOnly) {
-    TImage Control(nullptr);
+    TScoped<TImage> Control(nullptr);
     Control.SetName("Image1");
     Control.Picture().SetPixelFormat(pf8bit);
     Control.Picture().SetSize(2, 2);

@@ -119,6 +119,63 @@ TEST(DIBCanvasCopyRect, ClipsToTheDestination) {
     }
 }
 
+// A rectangle reaching past the source is cut to it first; the block moves with its cut
+// top-left corner, and the destination's two-column, two-row rule applies to what is left.
+TEST(DIBCanvasCopyRect, ClipsToTheSource) {
+    const TRect None = Rect(0, 0, 0, 0);
+    struct Case {
+        const char* Name;
+        int32_t X, Y;
+        TRect SourceRect, Written;
+    };
+    const std::vector<Case> Cases = {
+        {"past the source's left", 10, 10, Rect(-6, 16, 10, 32), Rect(16, 10, 26, 26)},
+        {"past the source's top", 10, 10, Rect(16, -4, 32, 8), Rect(10, 14, 26, 22)},
+        {"past the source's right", 10, 10, Rect(56, 16, 70, 32), Rect(10, 10, 18, 26)},
+        {"past the source's bottom", 10, 10, Rect(16, 40, 32, 60), Rect(10, 10, 26, 18)},
+        {"around the whole source", 0, 0, Rect(-10, -10, 80, 80), Rect(10, 10, 74, 58)},
+        {"cut by both canvases", 50, 60, Rect(-8, -8, 64, 48), Rect(58, 68, 100, 100)},
+        {"one source column left", 10, 10, Rect(63, 0, 80, 16), None},
+        {"one source row left", 10, 10, Rect(0, 47, 16, 60), None},
+        {"left of the source", 10, 10, Rect(-20, 0, -4, 16), None},
+        {"below the source", 10, 10, Rect(0, 48, 16, 60), None},
+        {"the whole plane", 0, 0, Rect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), None},
+        {"from the far left to the far right", INT32_MAX, 0, Rect(INT32_MIN, 0, 10, 16), None},
+        {"to the far right", 0, 0, Rect(0, 0, INT32_MAX, INT32_MAX), Rect(0, 0, 64, 48)},
+    };
+    for (const Layout& L : AllLayouts()) {
+        BufferCanvas Source(L.Depth, 64, 48, L.SourceBottomUp);
+        Stamp(Source.Canvas);
+        for (const Case& K : Cases) {
+            SCOPED_TRACE(Describe(L) + ": " + K.Name);
+            BufferCanvas Dest(L.Depth, 100, 100, L.DestBottomUp);
+            Dest.Canvas.CopyRect(K.X, K.Y, Source.Canvas, K.SourceRect, false);
+            ExpectBlock(Dest, Source.Canvas, K.X, K.Y, K.SourceRect, K.Written);
+        }
+    }
+}
+
+// Words of either 16-bit format copy as they are; bytes and words do not mix.
+TEST(DIBCanvasCopyRect, PixelSizesMustMatch) {
+    struct Case {
+        TBitDepth From, To;
+        bool Copies;
+    };
+    const std::vector<Case> Cases = {
+        {bd8, bd16, false}, {bd16, bd8, false}, {bd8, bd15, false},
+        {bd15, bd16, true}, {bd16, bd15, true},
+    };
+    for (const Case& K : Cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << int(K.From) << " to " << int(K.To));
+        BufferCanvas Source(K.From, 16, 8);
+        Stamp(Source.Canvas);
+        BufferCanvas Dest(K.To, 16, 8);
+        Dest.Canvas.CopyRect(2, 1, Source.Canvas, Rect(0, 0, 8, 4), false);
+        ExpectBlock(Dest, Source.Canvas, 2, 1, Rect(0, 0, 8, 4),
+                    K.Copies ? Rect(2, 1, 10, 5) : Rect(0, 0, 0, 0));
+    }
+}
+
 // Widths that are not a whole number of 32-bit moves, at every alignment.
 TEST(DIBCanvasCopyRect, CopiesOddWidthsExactly) {
     for (const Layout& L : AllLayouts()) {

@@ -149,6 +149,36 @@ TEST(DIBCanvasFields, HeightTakesAnyValue) {
     }
 }
 
+// Sizes whose bytes would not fit 32 bits, and negative ones, are kept at 0: an owner that
+// sizes its buffer from them gets none rather than a wrapped or negative one.
+TEST(DIBCanvasFields, SizesThatDoNotFitAreZero) {
+    struct Case {
+        TBitDepth Depth;
+        int32_t Width, Height;
+        Sizes Expected;
+    };
+    const std::vector<Case> Cases = {
+        {bd8, 65536, 32767, {65536, 131072, 32767, 2147418112, 2147418112}},
+        {bd8, 65536, 32768, {65536, 131072, 32768, 0, 0}},
+        {bd16, 65536, 16383, {65536, 131072, 16383, 1073676288, 2147352576}},
+        {bd16, 65536, 16384, {65536, 131072, 16384, 0, 0}},
+        {bd16, 1 << 30, 0, {1 << 30, 0, 0, 0, 0}},
+        {bd8, 1 << 30, 1, {1 << 30, 0, 1, 1 << 30, 1 << 30}},
+        {bd8, -8, 3, {-8, 0, 3, 0, 0}},
+        {bd16, -8, -3, {-8, 0, -3, 0, 0}},
+        {bd16, 8, -3, {8, 16, -3, 0, 0}},
+    };
+    for (const Case& K : Cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "depth " << int(K.Depth) << ", " << K.Width << " x " << K.Height);
+        TDIBCanvas C;
+        C.SetBitDepth(K.Depth);
+        C.SetWidth(K.Width);
+        C.SetHeight(K.Height);
+        ExpectSizes(C, K.Expected);
+    }
+}
+
 // Pixel address rule: row r = Y (top-down) or Height-1-Y (bottom-up), rows Width pixels
 // apart with no padding, words little-endian.
 struct LayoutCase {

@@ -39,7 +39,7 @@ protected:
 
     uint32_t SavedSeed;
     std::unique_ptr<TBitmap> Picture = MakePicture();
-    TSpriteSurface Surface{nullptr};
+    TScoped<TSpriteSurface> Surface{nullptr};
     TSaverScene Scene{nullptr, Surface};
 };
 

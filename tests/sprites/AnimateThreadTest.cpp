@@ -75,7 +75,7 @@ protected:
         return Result;
     }
 
-    TSpriteSurface Surface{nullptr};
+    TScoped<TSpriteSurface> Surface{nullptr};
     std::vector<std::string> Log;
     uint32_t Now = 5000;
     uint32_t FrameTime = 0;

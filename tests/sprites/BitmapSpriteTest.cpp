@@ -108,10 +108,10 @@ protected:
         return {Source.first / S->CellWidth(), Source.second / S->CellHeight()};
     }
 
-    TSpriteSurface Surface{nullptr};
-    TBitmapSpriteFactory Factory{nullptr};
+    TScoped<TSpriteSurface> Surface{nullptr};
+    TScoped<TBitmapSpriteFactory> Factory{nullptr};
     // Last, so it frees its sprites while their picture still exists.
-    TSpriteEngine Engine{nullptr};
+    TScoped<TSpriteEngine> Engine{nullptr};
 };
 
 TEST_F(BitmapSpriteTest, CellsStepThroughTheGridRowByRow) {
@@ -419,9 +419,9 @@ TEST(BitmapSpriteFactoryTest, SetBitmapRefusesWithoutChangingThePicture) {
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Message);
-        TSpriteSurface Surface(nullptr);
+        TScoped<TSpriteSurface> Surface(nullptr);
         Surface.SetBitDepth(C.Depth);
-        TBitmapSpriteFactory Factory(nullptr);
+        TScoped<TBitmapSpriteFactory> Factory(nullptr);
         if (C.Linked)
             Factory.SetSpriteSurface(&Surface);
         Paint(Factory.Bitmap(), 8, 4);
@@ -438,9 +438,9 @@ TEST(BitmapSpriteFactoryTest, SetBitmapRefusesWithoutChangingThePicture) {
 // A picture that is only stretched behind the sprites may have any width; the sprites
 // made from it may not.
 TEST(BitmapSpriteFactoryTest, PicturesOfAnyWidthAreTakenButMakeNoSprite) {
-    TSpriteSurface Surface(nullptr);
+    TScoped<TSpriteSurface> Surface(nullptr);
     Surface.SetBitDepth(bd16);
-    TBitmapSpriteFactory Factory(nullptr);
+    TScoped<TBitmapSpriteFactory> Factory(nullptr);
     Factory.SetSpriteSurface(&Surface);
     for (const int32_t Width : {1, 2, 3, 5, 127}) {
         SCOPED_TRACE(Width);
@@ -460,9 +460,9 @@ TEST(BitmapSpriteFactoryTest, PicturesOfAnyWidthAreTakenButMakeNoSprite) {
 }
 
 TEST(BitmapSpriteFactoryTest, SetBitmapTakesACopyInTheSurfaceFormat) {
-    TSpriteSurface Surface(nullptr);
+    TScoped<TSpriteSurface> Surface(nullptr);
     Surface.SetBitDepth(bd16);
-    TBitmapSpriteFactory Factory(nullptr);
+    TScoped<TBitmapSpriteFactory> Factory(nullptr);
     Factory.SetSpriteSurface(&Surface);
     EXPECT_EQ(Factory.SupportedBitDepths(), TBitDepths({bd8, bd15, bd16}));
 

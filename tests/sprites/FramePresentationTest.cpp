@@ -117,9 +117,9 @@ public:
     TRecordingBuffer* Buffer = nullptr;
     std::unique_ptr<TBitmap> Picture = Scene();
     TSceneBackdrop Backdrop;
-    TSpriteSurface Surface{nullptr};
-    TSpriteEngine Snow{nullptr};
-    TStormSpriteFactory Storm{nullptr};
+    TScoped<TSpriteSurface> Surface{nullptr};
+    TScoped<TSpriteEngine> Snow{nullptr};
+    TScoped<TStormSpriteFactory> Storm{nullptr};
 };
 
 class FramePresentationTest : public ::testing::Test {

@@ -77,9 +77,9 @@ struct TRig {
     std::function<void(TSprite*)> AfterAdd;
     std::function<void(TSprite*)> AfterRemove;
     TDIBCanvas Dib;
-    TSpriteSurface Surface{nullptr};
-    TLogMover Mover{nullptr, Log};
-    TSpriteEngine Engine{nullptr};
+    TScoped<TSpriteSurface> Surface{nullptr};
+    TScoped<TLogMover> Mover{nullptr, Log};
+    TScoped<TSpriteEngine> Engine{nullptr};
 };
 
 class SpriteEngineTest : public ::testing::Test, public TRig {};
@@ -367,7 +367,7 @@ TEST_F(SpriteEngineTest, OnlyVisibleLiveSpritesWhoseCollisionRectanglesOverlapCo
 }
 
 TEST_F(SpriteEngineTest, PartnerEnginesAreTestedInEachLinkedDirection) {
-    TSpriteEngine Other(nullptr);
+    TScoped<TSpriteEngine> Other(nullptr);
     Other.SetSpriteSurface(&Surface);
     Other.AddSprite(std::make_unique<TLogSprite>("y", Log));
     Other.AddSprite(std::make_unique<TLogSprite>("x", Log));
@@ -402,7 +402,7 @@ TEST_F(SpriteEngineTest, AFreedPartnerEngineLeavesThePartnerList) {
     int Collisions = 0;
     Engine.OnCollision = [&](TObject*, TSprite*, TSprite*) { ++Collisions; };
     {
-        TSpriteEngine Other(nullptr);
+        TScoped<TSpriteEngine> Other(nullptr);
         Other.AddSprite(std::make_unique<TLogSprite>("x", Log));
         Other.SetSpriteSurface(&Surface);
         Other.MoveSprites();
@@ -431,7 +431,7 @@ TEST(SortEnginesTest, SortsByDescendingPriorityAsTheListQuicksortLeavesTies) {
         {{3, 1, 4, 1, 5, 9, 2, 6}, {"F", "H", "E", "C", "A", "G", "D", "B"}},
     };
     for (const Case& C : Cases) {
-        TSpriteSurface Surface(nullptr);
+        TScoped<TSpriteSurface> Surface(nullptr);
         std::vector<std::unique_ptr<TSpriteEngine>> Engines;
         const size_t Count = C.Expected.size();
         for (size_t I = 0; I < Count; ++I) {
@@ -448,8 +448,8 @@ TEST(SortEnginesTest, SortsByDescendingPriorityAsTheListQuicksortLeavesTies) {
 }
 
 TEST_F(SpriteEngineTest, APriorityChangeReordersTheSurfaceAtOnce) {
-    TSpriteEngine Low(nullptr);
-    TLogMover LowMover(nullptr, Log);
+    TScoped<TSpriteEngine> Low(nullptr);
+    TScoped<TLogMover> LowMover(nullptr, Log);
     Low.SetSpriteMover(&LowMover);
     Engine.SetPriority(5);
     Low.SetPriority(1);
@@ -471,7 +471,7 @@ TEST_F(SpriteEngineTest, APriorityChangeReordersTheSurfaceAtOnce) {
 }
 
 TEST_F(SpriteEngineTest, ANewSurfaceTakesTheEngineAndAllItsSprites) {
-    TSpriteSurface Second(nullptr);
+    TScoped<TSpriteSurface> Second(nullptr);
     Second.SetBounds(0, 0, 320, 200);
     Second.SetBitDepth(bd16);
     TSprite* Active = Add("A");
@@ -492,7 +492,7 @@ TEST_F(SpriteEngineTest, ANewSurfaceTakesTheEngineAndAllItsSprites) {
 }
 
 TEST_F(SpriteEngineTest, TheMoverPreparesEverySpriteThatEnters) {
-    TLogMover Second(nullptr, Log);
+    TScoped<TLogMover> Second(nullptr, Log);
     Second.OnInitSprite = [&](TObject* Sender, TSprite* S) {
         EXPECT_EQ(Sender, &Second);
         Log.push_back("event " + NameOf(S));
@@ -573,7 +573,7 @@ TEST(SpriteEngineLifetimeTest, AnOwnerFreesSurfaceAndEngineInEitherOrder) {
     for (const bool SurfaceFirst : {true, false}) {
         TLog Log;
         {
-            TComponent Form(nullptr);
+            TScoped<TComponent> Form(nullptr);
             TSpriteSurface* Surface = nullptr;
             TSpriteEngine* Engine = nullptr;
             if (SurfaceFirst)
@@ -591,9 +591,9 @@ TEST(SpriteEngineLifetimeTest, AnOwnerFreesSurfaceAndEngineInEitherOrder) {
 }
 
 TEST_F(SpriteEngineTest, AFreedEngineFreesItsSpritesSilentlyAndLeavesItsSurface) {
-    TLogMover OwnMover(nullptr, Log);
+    TScoped<TLogMover> OwnMover(nullptr, Log);
     {
-        TSpriteEngine Doomed(nullptr);
+        TScoped<TSpriteEngine> Doomed(nullptr);
         Doomed.SetSpriteSurface(&Surface);
         Doomed.SetSpriteMover(&OwnMover);
         Doomed.OnAddSprite = [&](TObject*, TSprite*) { Log.push_back("add"); };

@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(SpriteFactoryTest, UnsupportedFormatIsToldAndUnlinked) {
-    TOnlyFactory Factory(nullptr, {bd8});
+    TScoped<TOnlyFactory> Factory(nullptr, {bd8});
     Factory.SetSpriteSurface(Surface.get());
     EXPECT_EQ(Shown, (std::vector<std::string>{
                          "This TSpriteFactory does not support the TSpriteSurface's BitDepth"}));
@@ -49,7 +49,7 @@ TEST_F(SpriteFactoryTest, UnsupportedFormatIsToldAndUnlinked) {
 }
 
 TEST_F(SpriteFactoryTest, SupportedFormatLinksQuietlyAndIsCheckedAgainWhenLoaded) {
-    TOnlyFactory Factory(nullptr, {bd15, bd16});
+    TScoped<TOnlyFactory> Factory(nullptr, {bd15, bd16});
     Factory.SetLoading();
     Factory.SetSpriteSurface(Surface.get());
     Factory.Loaded();
@@ -60,7 +60,7 @@ TEST_F(SpriteFactoryTest, SupportedFormatLinksQuietlyAndIsCheckedAgainWhenLoaded
 }
 
 TEST_F(SpriteFactoryTest, LinkingNothingChecksNothing) {
-    TOnlyFactory Factory(nullptr, {bd8});
+    TScoped<TOnlyFactory> Factory(nullptr, {bd8});
     Factory.SetSpriteSurface(nullptr);
     Factory.Loaded();
     EXPECT_TRUE(Shown.empty());
@@ -68,17 +68,17 @@ TEST_F(SpriteFactoryTest, LinkingNothingChecksNothing) {
 }
 
 TEST_F(SpriteFactoryTest, BitDepthsOnlyReflectsTheFactory) {
-    TOnlyFactory Factory(nullptr, {bd16});
+    TScoped<TOnlyFactory> Factory(nullptr, {bd16});
     Factory.SetBitDepths({bd8, bd15});
     EXPECT_EQ(Factory.BitDepths(), (TBitDepths{bd16}));
     EXPECT_EQ(Factory.Asked, 1);
 }
 
 TEST_F(SpriteFactoryTest, FreedSurfaceUnlinksTheFactory) {
-    TComponent Form(nullptr);
+    TScoped<TComponent> Form(nullptr);
     auto* Owned = new TSpriteSurface(&Form);
     Owned->SetBitDepth(bd16);
-    TOnlyFactory Direct(nullptr, {bd16});
+    TScoped<TOnlyFactory> Direct(nullptr, {bd16});
     auto* Sibling = new TOnlyFactory(&Form, {bd16});
     Direct.SetSpriteSurface(Owned);
     Sibling->SetSpriteSurface(Owned);

@@ -69,7 +69,7 @@ protected:
     }
 
     TLog Log;
-    TSpriteSurface Surface{nullptr};
+    TScoped<TSpriteSurface> Surface{nullptr};
 };
 
 TEST_F(SpriteSurfaceTest, NewSurfaceIs184By41WithA185By41VirtualArea) {
@@ -122,7 +122,7 @@ TEST_F(SpriteSurfaceTest, OffsetsNeedTheVirtualArea) {
 }
 
 TEST_F(SpriteSurfaceTest, ScrollBarsFollowTheVirtualAreaAndDriveTheOffsets) {
-    TScrollBar Horz(nullptr), Vert(nullptr);
+    TScoped<TScrollBar> Horz(nullptr), Vert(nullptr);
     Surface.SetUseVirtualSize(true);
     Surface.SetScrollBarHorz(&Horz);
     Surface.SetScrollBarVert(&Vert);
@@ -154,7 +154,7 @@ TEST_F(SpriteSurfaceTest, FreedScrollBarIsForgotten) {
 }
 
 TEST_F(SpriteSurfaceTest, FrameRunsItsStepsInOrder) {
-    TSpriteEngine First(nullptr), Second(nullptr);
+    TScoped<TSpriteEngine> First(nullptr), Second(nullptr);
     First.SetPriority(5);
     First.SetSpriteSurface(&Surface);
     Second.SetSpriteSurface(&Surface);
@@ -219,7 +219,7 @@ TEST_F(SpriteSurfaceTest, AutoBlankFillsTheWholeBuffer) {
 }
 
 TEST_F(SpriteSurfaceTest, BufferThatCannotBeMadeDrawsNothingAndRecovers) {
-    TSpriteEngine Engine(nullptr);
+    TScoped<TSpriteEngine> Engine(nullptr);
     Engine.SetSpriteSurface(&Surface);
     Add(Engine, "a", 1, 1);
     Surface.SetBounds(0, 0, 64, 32);
@@ -306,7 +306,7 @@ TEST_F(SpriteSurfaceTest, MouseEventsCarryVirtualCoordinates) {
 }
 
 TEST_F(SpriteSurfaceTest, ClickFindsTheSpriteUnderneath) {
-    TSpriteEngine Lower(nullptr), Upper(nullptr), Unclickable(nullptr);
+    TScoped<TSpriteEngine> Lower(nullptr), Upper(nullptr), Unclickable(nullptr);
     Lower.SetPriority(2);
     Unclickable.SetPriority(3);
     Unclickable.SetClickSprites(false);
@@ -343,7 +343,7 @@ TEST_F(SpriteSurfaceTest, ClickFindsTheSpriteUnderneath) {
 }
 
 TEST_F(SpriteSurfaceTest, EnginesOfEqualPriorityPutTheNewcomerFirst) {
-    TSpriteEngine First(nullptr), Second(nullptr);
+    TScoped<TSpriteEngine> First(nullptr), Second(nullptr);
     First.SetSpriteSurface(&Surface);
     Second.SetSpriteSurface(&Surface);
     EXPECT_EQ(Surface.Engines(), (std::vector<TSpriteEngine*>{&Second, &First}));
@@ -413,7 +413,7 @@ TEST_F(SpriteSurfaceTest, RemovedPaletteIsForgotten) {
 }
 
 TEST_F(SpriteSurfaceTest, EightBitBlankStoresThePaletteIndex) {
-    TColorPalette Palette(nullptr);
+    TScoped<TColorPalette> Palette(nullptr);
     Surface.SetColorPalette(&Palette);
     Surface.SetBitDepth(bd8);
     Surface.SetBounds(0, 0, 8, 4);
@@ -441,7 +441,7 @@ TEST_F(SpriteSurfaceTest, EightBitBlankStoresThePaletteIndex) {
 }
 
 TEST_F(SpriteSurfaceTest, SixteenBitBufferHasNoColourTable) {
-    TColorPalette Palette(nullptr);
+    TScoped<TColorPalette> Palette(nullptr);
     Surface.SetColorPalette(&Palette);
     Surface.SetBounds(0, 0, 8, 4);
     Surface.RenderFrame();
@@ -450,7 +450,7 @@ TEST_F(SpriteSurfaceTest, SixteenBitBufferHasNoColourTable) {
 }
 
 TEST_F(SpriteSurfaceTest, EightBitConvertBitmapTakesTheNearestPaletteEntries) {
-    TColorPalette Palette(nullptr);
+    TScoped<TColorPalette> Palette(nullptr);
     TPaletteLines Lines(256, "0,0,0");
     Lines[20] = "250,10,10";
     Lines[30] = "10,10,250";

@@ -33,8 +33,8 @@ protected:
     }
 
     TLog Log;
-    TSpriteSurface Surface{nullptr};
-    TSpriteEngine Engine{nullptr};
+    TScoped<TSpriteSurface> Surface{nullptr};
+    TScoped<TSpriteEngine> Engine{nullptr};
 };
 
 TEST(SpriteStateTest, StartsVisibleAliveAtOriginWithoutLinks) {
@@ -123,7 +123,7 @@ TEST_F(SpriteTest, LifeSpanCountsDownOnlyWhenPositive) {
 }
 
 TEST_F(SpriteTest, TheFrameThatEndsTheLifeSpanDoesNothingElse) {
-    TLogMover Mover(nullptr, Log);
+    TScoped<TLogMover> Mover(nullptr, Log);
     Engine.SetSpriteMover(&Mover);
     Surface.SetWrapHorizontal(true);
     TLogSprite* S = Add("A");
@@ -232,7 +232,7 @@ TEST_F(SpriteTest, WrapEndsForEmptyAreasAndUnusablePositions) {
 }
 
 TEST_F(SpriteTest, TheMoverMovesAfterTheSpinAndBeforeTheWrap) {
-    TLogMover Mover(nullptr, Log);
+    TScoped<TLogMover> Mover(nullptr, Log);
     Engine.SetSpriteMover(&Mover);
     Surface.SetWrapHorizontal(true);
     TLogSprite* S = Add("A");
@@ -344,7 +344,7 @@ TEST_F(SpriteRandomTest, NoSurfaceNoRandomPosition) {
     EXPECT_EQ(S.X(), 7.0f);
     EXPECT_EQ(RandSeed(), 12345u);
 
-    TSpriteEngine Lone(nullptr);
+    TScoped<TSpriteEngine> Lone(nullptr);
     Lone.SetRandomizeStartingPosition(true);
     auto Owned = std::make_unique<TLogSprite>("B", Log);
     Owned->SetX(7);

@@ -168,8 +168,8 @@ protected:
         Surface.SetOffsetY(Y);
     }
 
-    TSpriteSurface Surface{nullptr};
-    TSpriteEngine Engine{nullptr};
+    TScoped<TSpriteSurface> Surface{nullptr};
+    TScoped<TSpriteEngine> Engine{nullptr};
 };
 
 TEST_F(StormSpriteTest, ConstructorDrawsXYSizeShapePerParticleInOrder) {
@@ -436,7 +436,7 @@ TEST_F(StormSpriteTest, SaverSizedSnowFrameIsPinned) {
 }
 
 TEST(StormSpriteFactoryTest, StartsEmptyAndDrawsEveryFormat) {
-    TStormSpriteFactory Factory(nullptr);
+    TScoped<TStormSpriteFactory> Factory(nullptr);
     EXPECT_EQ(Factory.Particles(), 0);
     EXPECT_EQ(Factory.StormType(), stSnow);
     EXPECT_EQ(Factory.StormWidth(), 0);
@@ -449,7 +449,7 @@ TEST(StormSpriteFactoryTest, StartsEmptyAndDrawsEveryFormat) {
 TEST(StormSpriteFactoryTest, CopiesItsPropertiesAndTheColourOfItsType) {
     for (TStormType Type : {stSnow, stRain}) {
         SCOPED_TRACE(int{Type});
-        TStormSpriteFactory Factory(nullptr);
+        TScoped<TStormSpriteFactory> Factory(nullptr);
         Factory.SetColorIndexSnow(Snow);
         Factory.SetColorIndexRain(Rain);
         Factory.SetParticles(7);
@@ -476,7 +476,7 @@ TEST(StormSpriteFactoryTest, CopiesItsPropertiesAndTheColourOfItsType) {
 }
 
 TEST(StormSpriteFactoryTest, NegativeParticlesReachTheCaller) {
-    TStormSpriteFactory Factory(nullptr);
+    TScoped<TStormSpriteFactory> Factory(nullptr);
     Factory.SetParticles(-3);
     EXPECT_THROW(Factory.CreateSprite(), EVantor);
 }

@@ -37,7 +37,7 @@ protected:
     }
 
     TFakeEngine Fake;
-    TSmoothLabel Label{nullptr};
+    TScoped<TSmoothLabel> Label{nullptr};
     std::unique_ptr<TPicture> Picture;
 };
 
@@ -51,7 +51,7 @@ std::vector<std::pair<int32_t, int32_t>> Places(const std::vector<TPicture::TWri
 } // namespace
 
 TEST(SmoothLabelDefaultsTest, ArialOnTheProcessWideEngine) {
-    TSmoothLabel Label(nullptr);
+    TScoped<TSmoothLabel> Label(nullptr);
     EXPECT_EQ(Label.Font().Name, "Arial");
     EXPECT_FALSE(Label.WordWrap());
     EXPECT_TRUE(Label.AutoSize());
@@ -62,7 +62,7 @@ TEST(SmoothLabelDefaultsTest, ArialOnTheProcessWideEngine) {
 }
 
 TEST(SmoothLabelDefaultsTest, LoadedSizesTheLabelToItsCaption) {
-    TSmoothLabel Label(nullptr);
+    TScoped<TSmoothLabel> Label(nullptr);
     Label.SetLoading();
     Label.SetCaption("Snow");
     Label.Loaded();
@@ -286,7 +286,7 @@ protected:
 } // namespace
 
 TEST_F(SmoothLabelTest, TransparentLabelShowsWhatItsParentPaintsBeneathIt) {
-    TTwoToneControl Parent(nullptr);
+    TScoped<TTwoToneControl> Parent(nullptr);
     Parent.SetBounds(0, 0, 30, 20);
     Parent.SetOpaque(true);
     Label.SetParent(&Parent);

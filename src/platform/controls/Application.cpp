@@ -7,10 +7,7 @@ namespace nivora {
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-TApplication::~TApplication() {
-    Destroying();
-    DestroyComponents();
-}
+TApplication::~TApplication() = default;
 
 void TApplication::Finalize() {
     OnMessage = nullptr;
@@ -19,7 +16,7 @@ void TApplication::Finalize() {
 }
 
 TApplication& Application() {
-    static TApplication Instance;
+    static TScoped<TApplication> Instance;
     return Instance;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/controls/Component.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 namespace nivora {
 
@@ -22,10 +25,47 @@ TComponent::TComponent(TComponent* AOwner) {
 }
 
 TComponent::~TComponent() {
-    Destroying();
-    DestroyComponents();
+    if (!FBeforeDestructionRan) {
+        // Its own destructors have run: notices now would reach handlers through a half-gone
+        // object. Only a constructor that throws, or an exception unwinding a scope, may
+        // leave that to this point.
+        const bool Heard = FOwner != nullptr || !FFreeNotifies.empty() || !FComponents.empty();
+        if (Heard && std::uncaught_exceptions() == 0) {
+            std::fputs("A component in automatic or static storage that others hear of must be "
+                       "declared TScoped\n",
+                       stderr);
+            std::abort();
+        }
+        Destroying();
+        DestroyComponents();
+    }
     if (FOwner != nullptr)
         FOwner->RemoveComponent(this);
+}
+
+void TComponent::operator delete(TComponent* Component, std::destroying_delete_t) {
+    if (Component == nullptr)
+        return;
+    Component->RunBeforeDestruction();
+    // The start of the whole object, which need not be where its component part lies.
+    void* Memory = dynamic_cast<void*>(Component);
+    Component->~TComponent();
+    ::operator delete(Memory);
+}
+
+void TComponent::RunBeforeDestruction() {
+    if (FBeforeDestructionRan)
+        return;
+    BeforeDestruction();
+    // Also when an override left out its base's part: the object is still whole here.
+    Destroying();
+    DestroyComponents();
+    FBeforeDestructionRan = true;
+}
+
+void TComponent::BeforeDestruction() {
+    Destroying();
+    DestroyComponents();
 }
 
 void TComponent::SetDesigning(bool Value) {

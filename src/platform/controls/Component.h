@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@ enum TComponentStateFlag : uint32_t { csLoading = 1, csDesigning = 2, csDestroyi
 // Design-time object: an owner frees what it owns, and components that refer to one another
 // hear of each other's removal through Notification, so no reference is left dangling.
 //
-// A component's removal notice must go out while it is still whole, so a class whose
-// destructor does more than free members calls Destroying() first; the owner does so for
-// everything it frees. Likewise a class that owns components and listens to notices frees
-// them itself (DestroyComponents) while its own part still exists.
+// Removal notices must go out, and owned components go, while the dying component is still
+// whole: a handler may use it, and what it owns may use its owner. So none of that waits for
+// the destructors. Every delete of a component (by its owner, a smart pointer or by hand)
+// runs BeforeDestruction first, and so does TScoped for a component in automatic or static
+// storage. A component that dies any other way while someone would still hear of it stops
+// the program, unless an exception is unwinding it.
 class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
@@ -48,16 +51,25 @@ public:
 
     virtual void Loaded();
 
-    // Sends the removal notices; runs once. Called by the owner before it frees a component,
-    // and first thing by destructors that still need their object whole.
+    // Sends the removal notices; runs once. Called by the owner before it frees a component
+    // and by BeforeDestruction.
     void Destroying();
 
+    // BeforeDestruction, then the destructors, then the memory goes.
+    static void operator delete(TComponent* Component, std::destroying_delete_t);
+
 protected:
+    // Runs before any destructor, while the whole object is still there: sends the removal
+    // notices and frees the owned components. A class that must act at that point too
+    // overrides it and calls its base's last.
+    virtual void BeforeDestruction();
+
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     // Frees the owned components, last created first.
     void DestroyComponents();
 
 private:
+    void RunBeforeDestruction();
     void InsertComponent(TComponent* AComponent);
     void RemoveComponent(TComponent* AComponent);
 
@@ -67,6 +79,18 @@ private:
     std::vector<TComponent*> FFreeNotifies; // not owned
     uint32_t FComponentState = 0;
     bool FRemovalSent = false;
+    bool FBeforeDestructionRan = false;
+
+    template <class T> friend class TScoped;
+};
+
+// A component in automatic or static storage: a routine's local, a test's fixture, the
+// program's one application. Its destructor runs BeforeDestruction while the whole object is
+// still there, as delete does for one on the heap.
+template <class T> class TScoped final : public T {
+public:
+    using T::T;
+    ~TScoped() override { this->RunBeforeDestruction(); }
 };
 
 } // namespace nivora

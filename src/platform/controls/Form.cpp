@@ -12,16 +12,10 @@ TForm::TForm(TComponent* AOwner) : TControl(AOwner) {
 }
 
 TForm::~TForm() {
-    BeforeDestruction();
-    Destroying();
-    DestroyComponents();
     DestroyHandle();
 }
 
 void TForm::BeforeDestruction() {
-    if (FDestroyFired)
-        return;
-    FDestroyFired = true;
     if (OnDestroy) {
         // Nothing may leave a destructor; the application shows what went wrong.
         try {
@@ -30,6 +24,7 @@ void TForm::BeforeDestruction() {
             Application().HandleException(E);
         }
     }
+    TControl::BeforeDestruction();
 }
 
 void TForm::AfterConstruction() {

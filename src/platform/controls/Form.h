@@ -39,7 +39,7 @@ using THotKeyEvent = std::function<void(TObject* Sender, int32_t Id)>;
 //
 // A form class's constructor runs the form's set-up routine; OnCreate fires from
 // AfterConstruction, which the application's CreateForm calls and Show calls at the latest.
-// Its destructor fires OnDestroy, then frees its components while it is still whole.
+// OnDestroy fires before any destructor runs, then its components go.
 class TForm : public TControl {
 public:
     explicit TForm(TComponent* AOwner);
@@ -47,9 +47,6 @@ public:
 
     // Fires OnCreate, once.
     void AfterConstruction();
-    // Fires OnDestroy, once. A form class whose handlers use its own members calls this
-    // first in its destructor, while they still exist.
-    void BeforeDestruction();
 
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle Value);
@@ -115,6 +112,8 @@ protected:
     bool PreviewsKeys() const override { return FKeyPreview; }
     void ChildFocused(TControl* Control) override { SetActiveControl(Control); }
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Fires OnDestroy, once, before the form's components go.
+    void BeforeDestruction() override;
 
 private:
     // What the end of a modal loop does: the close handlers may still keep the form open.
@@ -131,7 +130,6 @@ private:
     int32_t FPixelsPerInch = 96;
     TControl* FActiveControl = nullptr;
     bool FCreated = false;
-    bool FDestroyFired = false;
     bool FModal = false;
     bool FActive = false;
     TModalResult FModalResult = mrNone;

@@ -7,7 +7,7 @@ uint32_t Seed = 0;
 }
 
 uint32_t Random(uint32_t N) {
-    Seed = Seed * 134775813u + 1u;
+    Seed = NextRandSeed(Seed);
     return static_cast<uint32_t>((uint64_t{Seed} * N) >> 32);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/graphics/Bitmap.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/ImageSize.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,10 +14,6 @@
 namespace nivora {
 
 namespace {
-
-// Keeps every byte count and offset inside int32_t, which the canvases and the OS's bitmap
-// headers use.
-constexpr int64_t kMaxImageBytes = std::numeric_limits<int32_t>::max();
 
 bool Supported(TPixelFormat Format) {
     switch (Format) {
@@ -406,10 +403,9 @@ void TBitmap::SetPixelRGB(int32_t X, int32_t Y, uint32_t RGB) {
 }
 
 void TBitmap::Rebuild(int32_t W, int32_t H, TPixelFormat Format) {
-    // 64 bits hold Width * 32 bits + 31 for any int32_t width; the product with the
-    // height is only formed once the row is known to be small.
-    const int64_t Stride = (int64_t{W} * BytesPerPixel(Format) * 8 + 31) / 32 * 4;
-    if (Stride > kMaxImageBytes || (H > 0 && Stride > kMaxImageBytes / H))
+    const int64_t Stride = PixelRowBytes(W, BytesPerPixel(Format) * 8);
+    const std::optional<int32_t> Bytes = PixelMemoryBytes(Stride, H);
+    if (!Bytes)
         throw EOutOfResources();
     try {
         TBitmap Image;
@@ -417,7 +413,7 @@ void TBitmap::Rebuild(int32_t W, int32_t H, TPixelFormat Format) {
         Image.FHeight = H;
         Image.FPixelFormat = Format;
         Image.FRowBytes = static_cast<int32_t>(Stride);
-        Image.FImageSize = static_cast<std::size_t>(Stride * H);
+        Image.FImageSize = static_cast<std::size_t>(*Bytes);
         if (Image.FImageSize > 0)
             Image.FBits = std::make_unique<uint8_t[]>(Image.FImageSize);
         if (Format == pf8bit)

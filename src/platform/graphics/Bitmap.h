@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/graphics/RowView.h"
 
 #include <array>
 #include <cstddef>
@@ -78,6 +79,8 @@ public:
     uint8_t* ScanLine(int32_t Row);
     const uint8_t* ScanLine(int32_t Row) const;
     int32_t RowBytes() const { return FRowBytes; }
+    // The rows from the top, unchecked; no rows while there are no pixels.
+    TRowView Rows() const { return TRowView::Over(FBits.get(), FRowBytes, FWidth, FHeight, true); }
     // The lowest address, which holds the last row; nullptr while there are no pixels.
     uint8_t* Bits() { return FBits.get(); }
     const uint8_t* Bits() const { return FBits.get(); }
@@ -128,9 +131,7 @@ private:
     void Swap(TBitmap& Other) noexcept;
     const uint8_t* PixelAddress(int32_t X, int32_t Y) const;
     // Unchecked: 0 <= Row < Height.
-    uint8_t* RowAddress(int32_t Row) const {
-        return FBits.get() + static_cast<std::ptrdiff_t>(FHeight - 1 - Row) * FRowBytes;
-    }
+    uint8_t* RowAddress(int32_t Row) const { return Rows().Row(Row); }
 
     int32_t FWidth = 0;
     int32_t FHeight = 0;

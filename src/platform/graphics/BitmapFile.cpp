@@ -1,6 +1,7 @@
 #include "platform/graphics/BitmapFile.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/ImageSize.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,8 +15,6 @@ namespace {
 constexpr std::size_t FileHeaderBytes = 14;
 constexpr std::size_t CoreHeaderBytes = 12;
 constexpr std::size_t InfoHeaderBytes = 40;
-// Pixel memory a TBitmap may hold, as Bitmap.h says.
-constexpr uint64_t MaxImageBytes = std::numeric_limits<int32_t>::max();
 
 [[noreturn]] void Invalid() {
     throw EInvalidGraphic();
@@ -202,24 +201,24 @@ TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t Size) {
         Invalid();
     const std::size_t Available = Size - I.Pixels;
 
-    const uint64_t RowBytes = (uint64_t{static_cast<uint32_t>(I.Width)} * I.BitCount + 31) / 32 * 4;
+    const auto Width = static_cast<uint32_t>(I.Width);
+    const auto StoredRow = static_cast<uint64_t>(PixelRowBytes(Width, I.BitCount));
     if (I.Compression == bcRle8 || I.Compression == bcRle4) {
         I.PixelBytes = ImageBytes == 0 ? Available : ImageBytes;
         if (I.PixelBytes == 0 || I.PixelBytes > Available)
             Invalid();
     } else {
         // The last row's padding is often left out; its pixels are not.
-        const uint64_t LastRow = (uint64_t{static_cast<uint32_t>(I.Width)} * I.BitCount + 7) / 8;
-        if (LastRow > Available || uint64_t(I.Height - 1) > (Available - LastRow) / RowBytes)
+        const auto LastRow = static_cast<uint64_t>(PixelRowBytes(Width, I.BitCount, 1));
+        if (LastRow > Available || uint64_t(I.Height - 1) > (Available - LastRow) / StoredRow)
             Invalid();
-        I.PixelBytes = static_cast<std::size_t>(RowBytes * (I.Height - 1) + LastRow);
-        I.RowBytes = static_cast<int32_t>(RowBytes);
+        I.PixelBytes = static_cast<std::size_t>(StoredRow * (I.Height - 1) + LastRow);
+        I.RowBytes = static_cast<int32_t>(StoredRow);
     }
 
     I.Format = FormatOf(I);
-    const uint64_t Stride =
-        (uint64_t{static_cast<uint32_t>(I.Width)} * BytesPerPixel(I.Format) * 8 + 31) / 32 * 4;
-    if (Stride > MaxImageBytes / static_cast<uint64_t>(I.Height))
+    // Pixel memory a TBitmap may hold, as Bitmap.h says.
+    if (!PixelMemoryBytes(PixelRowBytes(Width, BytesPerPixel(I.Format) * 8), I.Height))
         throw EOutOfResources();
     return I;
 }

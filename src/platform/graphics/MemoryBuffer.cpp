@@ -1,5 +1,7 @@
 #include "platform/graphics/MemoryBuffer.h"
 
+#include "platform/graphics/ImageSize.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,10 +41,14 @@ void* TMemoryBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Height, i
     FColors.reset();
     if (Colors != nullptr)
         FColors = *Colors;
-    if (FFailBuilds || Width <= 0 || Height <= 0 || ImageSize <= 0)
+    if (FFailBuilds || Width <= 0 || Height <= 0)
+        return nullptr;
+    // Rows of a DIB: no buffer when they do not fit, or ImageSize cannot hold them.
+    const int64_t Stride = PixelRowBytes(Width, BytesPerPixel(Format) * 8);
+    const std::optional<int32_t> Bytes = PixelMemoryBytes(Stride, Height);
+    if (!Bytes || ImageSize < *Bytes)
         return nullptr;
     FStorage.assign((static_cast<std::size_t>(ImageSize) + 3) / 4, 0);
-    const std::ptrdiff_t Stride = ImageSize / Height;
     FCanvas = std::make_unique<TMemoryCanvas>(
         TPixelTarget{reinterpret_cast<uint8_t*>(FStorage.data()), Stride, Width, Height, Format});
     return FStorage.data();

@@ -47,6 +47,7 @@ void StretchDraw(const TPixelTarget& Target, const TRect& Clip, const TRect& Des
             SourceIndex(X - int64_t{DestRect.Left}, DestWidth, Picture->Width()) * Size;
 
     const std::size_t RowBytes = Offsets.size() * Size;
+    const TRowView SourceRows = Picture->Rows();
     const uint8_t* PreviousRow = nullptr;
     int32_t PreviousSourceRow = -1;
     for (int32_t Y = Area.Top; Y < Area.Bottom; ++Y) {
@@ -57,7 +58,7 @@ void StretchDraw(const TPixelTarget& Target, const TRect& Clip, const TRect& Des
         if (SourceRow == PreviousSourceRow) {
             std::memcpy(Dest, PreviousRow, RowBytes);
         } else {
-            const uint8_t* Row = Picture->ScanLine(SourceRow);
+            const uint8_t* Row = SourceRows.Row(SourceRow);
             switch (Size) {
             case 1:
                 GatherRow<1>(Dest, Row, Offsets);

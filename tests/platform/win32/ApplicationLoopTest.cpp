@@ -41,7 +41,7 @@ protected:
     }
     HWND Window() { return static_cast<HWND>(Form.Handle()); }
 
-    TProbeForm Form{nullptr};
+    TScoped<TProbeForm> Form{nullptr};
     TErrorBoxes Errors;
 };
 
@@ -108,7 +108,7 @@ TEST_F(ApplicationLoopTest, FreeProcessMessagesGoesThroughTheHook) {
 }
 
 TEST_F(ApplicationLoopTest, ExceptionInAHandlerIsShownAndTheLoopGoesOn) {
-    TControl Child(nullptr);
+    TScoped<TControl> Child(nullptr);
     Child.SetParent(&Form);
     Child.SetBounds(0, 0, 50, 50);
     Form.Show();
@@ -152,7 +152,7 @@ TEST_F(ApplicationLoopTest, ExceptionInPaintValidatesTheWindow) {
 }
 
 TEST_F(ApplicationLoopTest, TimerTicksThroughTheLoopUntilDisabled) {
-    TTimer Timer(nullptr);
+    TScoped<TTimer> Timer(nullptr);
     Timer.SetInterval(15);
     int Ticks = 0;
     Timer.OnTimer = [&](TObject*) {
@@ -168,7 +168,7 @@ TEST_F(ApplicationLoopTest, TimerTicksThroughTheLoopUntilDisabled) {
 TEST_F(ApplicationLoopTest, FreedTimerNeverTicks) {
     int Ticks = 0;
     {
-        TTimer Timer(nullptr);
+        TScoped<TTimer> Timer(nullptr);
         Timer.SetInterval(1);
         Timer.OnTimer = [&](TObject*) { ++Ticks; };
         Sleep(30); // due, perhaps already queued
@@ -179,18 +179,18 @@ TEST_F(ApplicationLoopTest, FreedTimerNeverTicks) {
 
 TEST_F(ApplicationLoopTest, ShowModalReturnsWhenATimerSetsTheResult) {
     Form.Show();
-    TForm Dialog(nullptr);
+    TScoped<TForm> Dialog(nullptr);
     Dialog.SetBorderStyle(bsDialog);
     Dialog.SetPosition(poScreenCenter);
     bool MainFormEnabledMeanwhile = true;
-    TTimer Timer(nullptr);
+    TScoped<TTimer> Timer(nullptr);
     Timer.SetInterval(30);
     Timer.OnTimer = [&](TObject*) {
         MainFormEnabledMeanwhile = IsWindowEnabled(Window()) != FALSE;
         Dialog.SetModalResult(mrOk);
     };
     // Bounds the test should the result never come.
-    TTimer Watchdog(nullptr);
+    TScoped<TTimer> Watchdog(nullptr);
     Watchdog.SetInterval(5000);
     Watchdog.OnTimer = [&](TObject*) { Dialog.SetModalResult(mrAbort); };
 
@@ -202,11 +202,11 @@ TEST_F(ApplicationLoopTest, ShowModalReturnsWhenATimerSetsTheResult) {
 }
 
 TEST_F(ApplicationLoopTest, ClosingTheModalWindowCancelsIt) {
-    TForm Dialog(nullptr);
+    TScoped<TForm> Dialog(nullptr);
     Dialog.OnShow = [&](TObject*) {
         PostMessageA(static_cast<HWND>(Dialog.Handle()), WM_CLOSE, 0, 0);
     };
-    TTimer Watchdog(nullptr);
+    TScoped<TTimer> Watchdog(nullptr);
     Watchdog.SetInterval(5000);
     Watchdog.OnTimer = [&](TObject*) { Dialog.SetModalResult(mrAbort); };
     EXPECT_EQ(Dialog.ShowModal(), mrCancel);
@@ -218,7 +218,7 @@ TEST_F(ApplicationLoopTest, RunEndsWhenTheMainWindowIsClosed) {
         Shown = true;
         PostMessageA(Window(), WM_CLOSE, 0, 0);
     };
-    TTimer Watchdog(nullptr);
+    TScoped<TTimer> Watchdog(nullptr);
     Watchdog.SetInterval(5000);
     bool TimedOut = false;
     Watchdog.OnTimer = [&](TObject*) {
@@ -232,7 +232,7 @@ TEST_F(ApplicationLoopTest, RunEndsWhenTheMainWindowIsClosed) {
 }
 
 TEST_F(ApplicationLoopTest, ActivationFiresOnActivateAndFocusesTheActiveControl) {
-    TControl Child(nullptr);
+    TScoped<TControl> Child(nullptr);
     Child.SetParent(&Form);
     Form.SetActiveControl(&Child);
     int Activations = 0;

@@ -85,13 +85,13 @@ protected:
     }
     void TearDown() override { Application().OnMessage = nullptr; }
 
-    TForm Form{nullptr};
-    TMaskEdit Count{nullptr};
-    TRadioButton Default{nullptr};
-    TRadioButton Custom{nullptr};
-    TEdit Path{nullptr};
-    TButton Browse{nullptr};
-    TColorButton Save{nullptr};
+    TScoped<TForm> Form{nullptr};
+    TScoped<TMaskEdit> Count{nullptr};
+    TScoped<TRadioButton> Default{nullptr};
+    TScoped<TRadioButton> Custom{nullptr};
+    TScoped<TEdit> Path{nullptr};
+    TScoped<TButton> Browse{nullptr};
+    TScoped<TColorButton> Save{nullptr};
     std::vector<TObject*> Clicks;
 };
 
@@ -266,7 +266,7 @@ TEST_F(ControlsWindowTest, TheColourButtonShowsItsColourAndLightsUpUnderTheMouse
 }
 
 TEST_F(ControlsWindowTest, TabMovesBetweenTheControlsAndAcceleratorsClick) {
-    TLabel Label(nullptr);
+    TScoped<TLabel> Label(nullptr);
     Label.SetParent(&Form);
     Label.SetCaption("Snow Count  (1-10000):");
     Form.Show();
@@ -294,7 +294,7 @@ TEST_F(ControlsWindowTest, TabMovesBetweenTheControlsAndAcceleratorsClick) {
 }
 
 TEST(DialogKeysTest, AFormWithoutSystemControlsKeepsItsKeys) {
-    TForm Form(nullptr);
+    TScoped<TForm> Form(nullptr);
     Form.SetBorderStyle(bsNone);
     Form.SetBounds(0, 0, 100, 100);
     std::vector<uint16_t> Keys;
@@ -308,12 +308,12 @@ TEST(DialogKeysTest, AFormWithoutSystemControlsKeepsItsKeys) {
 }
 
 TEST(ImageWindowTest, DrawsItsPictureAndAlignsAtTheTop) {
-    TForm Form(nullptr);
+    TScoped<TForm> Form(nullptr);
     Form.SetBorderStyle(bsNone);
     Form.SetFormStyle(fsStayOnTop);
     Form.SetBounds(0, 0, 200, 100);
     Form.SetColor(0x00302010);
-    TImage Image(nullptr);
+    TScoped<TImage> Image(nullptr);
     Image.SetParent(&Form);
     TBitmap Picture;
     Picture.SetPixelFormat(pf8bit);
@@ -345,12 +345,12 @@ TEST(ImageWindowTest, DrawsItsPictureAndAlignsAtTheTop) {
 }
 
 TEST(LabelWindowTest, PaintsItsTextOnItsParentsColour) {
-    TForm Form(nullptr);
+    TScoped<TForm> Form(nullptr);
     Form.SetBorderStyle(bsNone);
     Form.SetFormStyle(fsStayOnTop);
     Form.SetBounds(0, 0, 200, 100);
     Form.SetColor(0x00E0E0E0);
-    TLabel Label(nullptr);
+    TScoped<TLabel> Label(nullptr);
     Label.SetParent(&Form);
     Label.SetCaption("Snow Count  (1-10000):");
     Label.SetLeft(16);
@@ -373,14 +373,14 @@ TEST(LabelWindowTest, PaintsItsTextOnItsParentsColour) {
 }
 
 TEST(HintWindowTest, ControlsWithAHintShownHaveATip) {
-    TForm Form(nullptr);
+    TScoped<TForm> Form(nullptr);
     Form.SetBorderStyle(bsNone);
     Form.SetFormStyle(fsStayOnTop);
     Form.SetBounds(300, 300, 200, 100);
-    TButton Button(nullptr);
+    TScoped<TButton> Button(nullptr);
     Button.SetParent(&Form);
     Button.SetHint("Browse local files");
-    TImage Image(nullptr);
+    TScoped<TImage> Image(nullptr);
     Image.SetParent(&Form);
     Image.SetHint("click to visit");
     Form.Show();
@@ -418,14 +418,14 @@ TEST(HintWindowTest, ControlsWithAHintShownHaveATip) {
 }
 
 TEST(FormBorderTest, AFixedDialogWithASystemMenuOnlyAndItsClientSize) {
-    TForm Form(nullptr);
+    TScoped<TForm> Form(nullptr);
     Form.SetCaption("Nivora Screensaver Settings");
     Form.SetBorderStyle(bsSingle);
     Form.SetBorderIcons(biSystemMenu);
     Form.SetClientWidth(450);
     Form.SetClientHeight(384);
     Form.SetPosition(poScreenCenter);
-    TLabel Bottom(nullptr);
+    TScoped<TLabel> Bottom(nullptr);
     Bottom.SetParent(&Form);
     Bottom.SetAlign(alBottom);
     Bottom.SetCaption("credits");

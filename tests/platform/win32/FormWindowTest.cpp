@@ -62,9 +62,9 @@ protected:
         Box.Frame = 0x00FF0000;
     }
 
-    TForm Form{nullptr};
-    TPaintedBox Title{nullptr};
-    TPaintedBox Box{nullptr};
+    TScoped<TForm> Form{nullptr};
+    TScoped<TPaintedBox> Title{nullptr};
+    TScoped<TPaintedBox> Box{nullptr};
 };
 
 } // namespace
@@ -79,7 +79,7 @@ TEST_F(FormWindowTest, WindowsAreMadeWhenTheFormShowsAndNestAsTheControls) {
     EXPECT_EQ(GetParent(static_cast<HWND>(Box.Handle())), Form.Handle());
 
     // A control joining a form that has its window gets one at once; leaving, it loses it.
-    TPaintedBox Late(nullptr);
+    TScoped<TPaintedBox> Late(nullptr);
     Late.SetParent(&Box);
     ASSERT_TRUE(Late.HandleAllocated());
     EXPECT_EQ(GetParent(static_cast<HWND>(Late.Handle())), Box.Handle());
@@ -216,7 +216,7 @@ TEST_F(FormWindowTest, MouseMessagesReachTheHandlersInClientCoordinates) {
 }
 
 TEST_F(FormWindowTest, SurfaceOverridesGetTheWindowsMouseInTheVirtualArea) {
-    TSpriteSurface Surface(nullptr);
+    TScoped<TSpriteSurface> Surface(nullptr);
     Surface.SetParent(&Form);
     Surface.SetBounds(0, 20, 100, 100);
     Surface.SetUseVirtualSize(true);

@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override { SetGetOpenFileNameHook(nullptr); }
 
-    TOpenPictureDialog Dialog{nullptr};
+    TScoped<TOpenPictureDialog> Dialog{nullptr};
 };
 
 // What the dialog's set-up showed the system, kept past the call.

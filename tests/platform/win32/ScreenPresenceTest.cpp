@@ -43,7 +43,7 @@ protected:
 
     static void Session(WPARAM Event) { SendMessageA(Listener(), WM_WTSSESSION_CHANGE, Event, 0); }
 
-    TForm Form{nullptr};
+    TScoped<TForm> Form{nullptr};
 };
 
 TEST_F(ScreenPresenceTest, DisplayAndSessionNotificationsPauseAndResume) {
@@ -97,7 +97,7 @@ TEST_F(ScreenPresenceTest, RefreshRateIsTheMonitorsOrNoneWithoutAWindow) {
     const int32_t Rate = CreateScreenPresence(Form)->RefreshRate();
     EXPECT_GE(Rate, 2);
     EXPECT_LE(Rate, 1000);
-    TControl NoWindow{nullptr}; // no parent, so no window
+    TScoped<TControl> NoWindow{nullptr}; // no parent, so no window
     EXPECT_EQ(CreateScreenPresence(NoWindow)->RefreshRate(), 0)
         << "nothing to wait for without a window";
 }

@@ -33,8 +33,8 @@ protected:
                      reinterpret_cast<LPARAM>(BarWindow()));
     }
 
-    TForm Form{nullptr};
-    TScrollBar Bar{nullptr};
+    TScoped<TForm> Form{nullptr};
+    TScoped<TScrollBar> Bar{nullptr};
 };
 
 } // namespace

@@ -100,7 +100,7 @@ TEST_F(SynchronizeModalTest, PlainMessageLoopServesRequestsAndHandsBackException
 TEST_F(SynchronizeModalTest, FramesGoOnBehindAMessageBox) {
     int FramesBehindBox = 0;
     bool InBox = false;
-    TSpriteSurface Surface(nullptr);
+    TScoped<TSpriteSurface> Surface(nullptr);
     Surface.SetBitDepth(bd16);
     Surface.SetBounds(0, 0, 8, 4);
     Surface.SetAnimationInterval(1);

@@ -86,7 +86,7 @@ TEST_F(SaverPasswordTest, SaverEndsOnlyOnAVerifiedPassword) {
     } const Cases[] = {{"password_refuses.dll", 0}, {"password_verifies.dll", 1}};
     for (const auto& Case : Cases) {
         Place(Case.Variant);
-        TForm1 Form(nullptr);
+        TScoped<TForm1> Form(nullptr);
         Form.AfterConstruction();
         int32_t Closes = 0;
         Form.OnClose = [&Closes](TObject*, TCloseAction&) { ++Closes; };

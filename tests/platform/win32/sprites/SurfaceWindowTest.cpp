@@ -68,7 +68,7 @@ protected:
     }
     ~SurfaceWindowTest() override { Surface->SetActive(false); }
 
-    TForm Form{nullptr};
+    TScoped<TForm> Form{nullptr};
     TSpriteSurface* Surface = nullptr; // owned by the form
     int Frames = 0;
     std::function<void()> OnFrame;
@@ -103,9 +103,9 @@ TEST_F(SurfaceWindowTest, FramesRunWhileActiveAndStopAfterTheCurrentOne) {
 
 TEST_F(SurfaceWindowTest, SnowIsDrawnIntoTheWindow) {
     Surface->SetAutoBlank(true);
-    TSpriteEngine Engine(&Form);
+    TScoped<TSpriteEngine> Engine(&Form);
     Engine.SetSpriteSurface(Surface);
-    TStormSpriteFactory Storm(&Form);
+    TScoped<TStormSpriteFactory> Storm(&Form);
     Storm.SetParticles(3000);
     Storm.SetStormWidth(320);
     Storm.SetStormHeight(240);
@@ -224,7 +224,7 @@ TEST_F(SurfaceWindowTest, VirtualAreaFollowsItsScrollBars) {
 }
 
 TEST_F(SurfaceWindowTest, EightBitFrameShowsThePaletteColour) {
-    TColorPalette Palette(nullptr);
+    TScoped<TColorPalette> Palette(nullptr);
     TPaletteLines Lines(256, "0,0,0");
     Lines[5] = "200,40,120";
     Palette.SetPaletteEntries(Lines);

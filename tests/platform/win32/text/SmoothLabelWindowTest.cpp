@@ -131,7 +131,7 @@ protected:
         }));
     }
 
-    TForm Form{nullptr};
+    TScoped<TForm> Form{nullptr};
     std::vector<std::unique_ptr<TCountedLabel>> Labels;
 };
 
@@ -204,7 +204,7 @@ TEST_F(SmoothLabelWindowTest, WordWrapPutsWordsThatDoNotFitOnTheNextLine) {
 }
 
 TEST_F(SmoothLabelWindowTest, TransparentLabelShowsItsParentsPaintingBeneathIt) {
-    TPanel Panel(nullptr);
+    TScoped<TPanel> Panel(nullptr);
     Panel.SetBounds(0, 150, 480, 150);
     Panel.SetColor(PanelColour);
     Panel.SetOpaque(true);
