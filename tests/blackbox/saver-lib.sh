@@ -32,7 +32,8 @@ start_saver() {
     local w h
     read -r w h < <(screen_size)
     xdotool mousemove $((w / 2)) $((h / 2))
-    "$WINE_RUN" "$SCR" /S &
+    # What Wine says goes to a file: an early end is then told with its cause.
+    "$WINE_RUN" "$SCR" /S 2>"$WORK/saver.err" &
     SAVER=$!
     WINDOW=""
     local _
@@ -48,7 +49,8 @@ start_saver() {
         wait "$SAVER"
         local code=$?
         SAVER=""
-        fail "the saver ended with code $code before its window appeared"
+        fail "the saver ended with code $code before its window appeared;" \
+            "Wine said: $(tail -n 5 "$WORK/saver.err" 2>/dev/null)"
     fi
     fail "no saver window appeared within ten seconds"
 }
