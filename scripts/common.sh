@@ -11,7 +11,9 @@ PACKAGES=(cmake make g++ googletest libgtest-dev libbenchmark-dev
           # The native saver: X with shared memory and refresh rates, the font stack, PNG
           # files, and the daemon it runs under.
           libx11-dev libxext-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev
-          xscreensaver util-linux procps)
+          xscreensaver util-linux procps
+          # Two monitors for Wine: an X server with the dummy video driver.
+          xserver-xorg-core xserver-xorg-video-dummy)
 
 log() { printf '==> %s\n' "$*" >&2; }
 

@@ -80,6 +80,13 @@ void TSaverScene::StartStorm(int32_t Width, int32_t Height) {
     FSnowEngine->AddSprite(FStorm->CreateSprite());
 }
 
+void TSaverScene::RestartStorm(int32_t Width, int32_t Height) {
+    // Admitted or still waiting for its first frame, the old storm goes at the next pass.
+    for (int32_t I = FSnowEngine->SpriteCount() + FSnowEngine->PendingCount(); I-- > 0;)
+        FSnowEngine->KillSprite(FSnowEngine->Sprites(I));
+    StartStorm(Width, Height);
+}
+
 void TSaverScene::DrawBackdrop(TCanvas& Canvas, TDIBCanvas& Dib) {
     FBackdrop.Draw(Canvas, Dib, FBack->Bitmap());
 }

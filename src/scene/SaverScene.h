@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace nivora {
 
@@ -50,8 +52,12 @@ public:
 
     // Lets the storm loose over a desktop of Width x Height with the flakes set on Storm().
     void StartStorm(int32_t Width, int32_t Height);
-    // The picture stretched over Canvas's clip rectangle: the surface's BeforeSpriteRender.
+    // The storm let loose before ends; a new one starts as StartStorm does.
+    void RestartStorm(int32_t Width, int32_t Height);
+    // The picture stretched over Canvas's clip rectangle, or over each of the areas set
+    // (one for each monitor): the surface's BeforeSpriteRender.
     void DrawBackdrop(TCanvas& Canvas, TDIBCanvas& Dib);
+    void SetBackdropAreas(std::vector<TRect> Areas) { FBackdrop.SetAreas(std::move(Areas)); }
 
 private:
     TStormSpriteFactory* FStorm;

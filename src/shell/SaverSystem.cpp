@@ -8,11 +8,15 @@
 #include "platform/system/System.h"
 #include "platform/system/SystemLibrary.h"
 
+#include <algorithm>
+
 namespace nivora {
 
 namespace {
 
 constexpr char TaskbarClass[] = "Shell_TrayWnd";
+// The taskbars of monitors other than the primary, one for each.
+constexpr char SecondaryTaskbarClass[] = "Shell_SecondaryTrayWnd";
 constexpr char PasswordLibrary[] = "PASSWORD.CPL";
 constexpr char ChangePasswordLibrary[] = "MPR.DLL";
 
@@ -28,18 +32,40 @@ void TSaverSystem::ShowCursor(bool Show) {
     nivora::ShowCursor(Show);
 }
 
-bool TSaverSystem::HideTaskbar() {
-    void* Taskbar = FindWindowByClass(TaskbarClass);
-    if (!WindowVisible(Taskbar))
-        return false;
-    ShowWindowAsync(Taskbar, swHide);
-    return true;
+std::vector<void*> TSaverSystem::Taskbars() {
+    std::vector<void*> Found;
+    if (void* Primary = FindWindowByClass(TaskbarClass))
+        Found.push_back(Primary);
+    for (void* Secondary : FindWindowsByClass(SecondaryTaskbarClass))
+        Found.push_back(Secondary);
+    return Found;
 }
 
-void TSaverSystem::ShowTaskbar() {
-    // Late, from a busy shell, an activating show would take the focus from whatever the
-    // user has in front by then.
-    ShowWindowAsync(FindWindowByClass(TaskbarClass), swShowNoActivate);
+bool TSaverSystem::WindowVisible(void* Window) {
+    return nivora::WindowVisible(Window);
+}
+
+void TSaverSystem::ShowWindowAsync(void* Window, TShowCommand Command) {
+    nivora::ShowWindowAsync(Window, Command);
+}
+
+std::vector<void*> TSaverSystem::HideTaskbars() {
+    std::vector<void*> Hidden;
+    for (void* Taskbar : Taskbars())
+        if (WindowVisible(Taskbar)) {
+            ShowWindowAsync(Taskbar, swHide);
+            Hidden.push_back(Taskbar);
+        }
+    return Hidden;
+}
+
+void TSaverSystem::ShowTaskbars(const std::vector<void*>& Hidden) {
+    // A handle the shell let go since may by now be another program's window. Late, from a
+    // busy shell, an activating show would take the focus from whatever the user has in
+    // front by then.
+    for (void* Taskbar : Taskbars())
+        if (std::find(Hidden.begin(), Hidden.end(), Taskbar) != Hidden.end())
+            ShowWindowAsync(Taskbar, swShowNoActivate);
 }
 
 bool TSaverSystem::AnotherProgramInFront() {
@@ -60,6 +86,10 @@ void TSaverSystem::SetScreenSaverRunning(bool Running) {
 
 TRect TSaverSystem::DesktopRect() {
     return nivora::DesktopRect();
+}
+
+std::vector<TMonitor> TSaverSystem::Monitors() {
+    return nivora::Monitors();
 }
 
 bool TSaverSystem::RegisterHotKey(void* Window, int32_t Id, THotKey Key) {

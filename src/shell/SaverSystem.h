@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nivora {
 
@@ -17,11 +18,16 @@ public:
 
     virtual uint32_t Version();
     virtual void ShowCursor(bool Show);
-    // The taskbar, found again by its class name each time. Neither waits for it: it belongs
-    // to the shell, which may be busy or hung. HideTaskbar is true when it hid a taskbar
-    // that was showing.
-    virtual bool HideTaskbar();
-    virtual void ShowTaskbar();
+    // Every taskbar: the primary monitor's and those of the others, found again by their
+    // class names each time (the shell makes them anew when it restarts).
+    virtual std::vector<void*> Taskbars();
+    virtual bool WindowVisible(void* Window);
+    // Returns at once: the window may belong to the shell, which may be busy or hung.
+    virtual void ShowWindowAsync(void* Window, TShowCommand Command);
+    // Hides every taskbar that is showing and returns those it hid.
+    std::vector<void*> HideTaskbars();
+    // Shows again those of Hidden that are still taskbars, without taking the focus.
+    void ShowTaskbars(const std::vector<void*>& Hidden);
     virtual TPoint CursorPos();
     virtual bool AnotherProgramInFront();
     // Milliseconds from a fixed point; wraps.
@@ -29,6 +35,7 @@ public:
     virtual void SetScreenSaverRunning(bool Running);
     // The rectangle around every monitor.
     virtual TRect DesktopRect();
+    virtual std::vector<TMonitor> Monitors();
     virtual bool RegisterHotKey(void* Window, int32_t Id, THotKey Key);
     virtual void UnregisterHotKey(void* Window, int32_t Id);
     virtual std::string SystemDirectory();

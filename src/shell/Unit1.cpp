@@ -9,6 +9,7 @@
 #include "shell/SaverSettings.h"
 #include "shell/SaverSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace nivora {
@@ -20,6 +21,7 @@ uint32_t VersionNumber = 0;
 namespace {
 
 constexpr int32_t MaxSnowCount = 99999;
+constexpr int32_t CreditLineHeight = 14;
 constexpr uint32_t GracePeriod = 2000;
 constexpr uint32_t FrontCheckDelay = 100;
 // The system reports moves when a window appears under a resting pointer, and a desk
@@ -83,6 +85,7 @@ void TForm1::SetUpComponents() {
         FormMouseWheelUp(Sender, Shift, MousePos, Handled);
     };
     OnHotKey = [this](TObject*, int32_t Id) { WMHotKey(Id); };
+    OnDisplayChange = [this](TObject* Sender) { FormDisplayChange(Sender); };
 
     Image1 = new TImage(this);
     Image1->SetName("Image1");
@@ -100,7 +103,7 @@ void TForm1::SetUpComponents() {
     title1->SetLoading();
     title1->SetParent(this);
     title1->SetAlign(alTop);
-    title1->SetHeight(14);
+    title1->SetHeight(CreditLineHeight);
     title1->SetAutoSize(false);
     title1->SetAlignment(taCenter);
     title1->SetColor(clBlack);
@@ -188,15 +191,63 @@ void TForm1::StartStorm() {
         else
             title1->SetCaption(title1->Caption() + SnowCountError);
     }
+    FPrimarySnowCount = StormSF1->Particles();
+    const TMonitorLayout Layout = CurrentLayout();
+    StormSF1->SetParticles(Layout.SnowCount(FPrimarySnowCount, MaxSnowCount));
     Surface1->SetActive(true);
     // As large as the window will be, on every monitor.
-    const TRect Desktop = SaverSystem().DesktopRect();
-    FScene->StartStorm(Desktop.Right - Desktop.Left, Desktop.Bottom - Desktop.Top);
+    FScene->StartStorm(Layout.Width(), Layout.Height());
+    FStormStarted = true;
+}
+
+TMonitorLayout TForm1::CurrentLayout() {
+    return TMonitorLayout(SaverSystem().DesktopRect(), SaverSystem().Monitors(), CreditLineHeight);
+}
+
+void TForm1::HideTaskbars() {
+    for (void* Taskbar : SaverSystem().HideTaskbars())
+        if (std::find(FHiddenTaskbars.begin(), FHiddenTaskbars.end(), Taskbar) ==
+            FHiddenTaskbars.end())
+            FHiddenTaskbars.push_back(Taskbar);
+}
+
+void TForm1::CoverDesktop() {
+    const TMonitorLayout Layout = CurrentLayout();
+    const TRect& Desktop = Layout.Desktop();
+    SetWindowState(wsNormal);
+    SetBounds(Desktop.Left, Desktop.Top, Layout.Width(), Layout.Height());
+    if (Layout.CreditLineSpansWindow()) {
+        title1->SetAlign(alTop);
+        title1->SetHeight(CreditLineHeight);
+        Surface1->SetLeft(0);
+        Surface1->SetTop(title1->Height());
+    } else {
+        // Over the surface, which covers the whole window.
+        title1->SetAlign(alNone);
+        const TRect Credit = Layout.CreditLine();
+        title1->SetBounds(Credit.Left, Credit.Top, Credit.Right - Credit.Left,
+                          Credit.Bottom - Credit.Top);
+    }
+    FScene->SetBackdropAreas(Layout.SceneAreas(Surface1->BoundsRect()));
+}
+
+void TForm1::FormDisplayChange(TObject*) {
+    if (RunMode != RunModeFullScreen)
+        return;
+    HideTaskbars();
+    CoverDesktop();
+    // The system moves the pointer off a monitor that went; that is no user's move.
+    FPointerRest = SaverSystem().CursorPos();
+    if (!FStormStarted)
+        return;
+    const TMonitorLayout Layout = CurrentLayout();
+    StormSF1->SetParticles(Layout.SnowCount(FPrimarySnowCount, MaxSnowCount));
+    FScene->RestartStorm(Layout.Width(), Layout.Height());
 }
 
 void TForm1::FormActivate(TObject*) {
-    if (RunMode == RunModeFullScreen && SaverSystem().HideTaskbar())
-        FTaskbarHidden = true;
+    if (RunMode == RunModeFullScreen)
+        HideTaskbars();
     FMouseMoves = 0;
     FPointerRest = SaverSystem().CursorPos();
     Application().OnMessage = [this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); };
@@ -205,12 +256,7 @@ void TForm1::FormActivate(TObject*) {
     if (RunMode == RunModeConfiguration)
         return;
 
-    const TRect Desktop = SaverSystem().DesktopRect();
-    SetWindowState(wsNormal);
-    SetBounds(Desktop.Left, Desktop.Top, Desktop.Right - Desktop.Left,
-              Desktop.Bottom - Desktop.Top);
-    Surface1->SetLeft(0);
-    Surface1->SetTop(title1->Height());
+    CoverDesktop();
 
     const TSaverSettings Settings = TSaverSettings::Read();
     if (Settings.Scene.Unreadable ||
@@ -247,9 +293,9 @@ bool TForm1::LoadUserScene(const std::string& Path) {
 }
 
 void TForm1::FormDestroy(TObject*) {
-    if (FTaskbarHidden)
-        SaverSystem().ShowTaskbar();
-    FTaskbarHidden = false;
+    if (!FHiddenTaskbars.empty())
+        SaverSystem().ShowTaskbars(FHiddenTaskbars);
+    FHiddenTaskbars.clear();
     if (FHookInstalled)
         Application().OnMessage = nullptr;
     if (FHotKeyRegistered && HandleAllocated())

@@ -4,6 +4,7 @@
 #include "platform/controls/Form.h"
 #include "platform/controls/Image.h"
 #include "platform/controls/Timer.h"
+#include "scene/MonitorLayout.h"
 #include "scene/SaverScene.h"
 #include "sprites/BitmapSpriteFactory.h"
 #include "sprites/SpriteEngine.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nivora {
 
@@ -62,6 +64,9 @@ public:
     void FormDeactivate(TObject* Sender);
     TTimer* FrontCheck() const { return FFrontCheck; }
     void FormDestroy(TObject* Sender);
+    // Monitors added, removed or resized: the window, the scene and the storm cover the new
+    // desktop.
+    void FormDisplayChange(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
@@ -100,6 +105,12 @@ private:
     // request is still being answered or the window already closes.
     void InputRequestsClose();
     void CloseSaver();
+    // Every taskbar showing now is hidden and remembered, to be shown again at the end.
+    void HideTaskbars();
+    // The window over the whole desktop, the credit line at the top of the primary monitor
+    // and the scene once on every monitor.
+    void CoverDesktop();
+    TMonitorLayout CurrentLayout();
     // The scene held so far stays when the file is no picture we can show.
     bool LoadUserScene(const std::string& Path);
     // A close request when another program's window is in front; true when one was made.
@@ -111,7 +122,10 @@ private:
     TPoint FPointerRest;
     bool FGraceStarted = false;
     uint32_t FGraceStart = 0;
-    bool FTaskbarHidden = false;
+    std::vector<void*> FHiddenTaskbars;
+    // The storm's count for the primary monitor, as stored; the storm has more for more.
+    int32_t FPrimarySnowCount = 0;
+    bool FStormStarted = false;
     TTimer* FFrontCheck = nullptr;
     bool FHotKeyRegistered = false;
     bool FCloseInProgress = false;

@@ -1,6 +1,7 @@
 #include "sprites/SceneBackdrop.h"
 
 #include <cstring>
+#include <utility>
 
 namespace nivora {
 
@@ -14,10 +15,13 @@ void TSceneBackdrop::Draw(TCanvas& Canvas, TDIBCanvas& Dib, const TBitmap& Pictu
         std::memcpy(Dib.Bits(), FStretched.data(), Size);
         return;
     }
-    // What the stretch leaves (outside the clip, or no picture at all) is black.
+    // What the stretch leaves (outside the clip or the areas, or no picture at all) is black.
     if (Dib.Bits() != nullptr)
         Dib.Fill(0);
-    Canvas.StretchDraw(Clip, Picture);
+    if (FAreas.empty())
+        Canvas.StretchDraw(Clip, Picture);
+    for (const TRect& Area : FAreas)
+        Canvas.StretchDraw(Area, Picture);
     FStretched.clear();
     FKey = Key;
     // Kept only when the stretch covered every pixel: elsewhere the frame has other pixels.
@@ -25,6 +29,13 @@ void TSceneBackdrop::Draw(TCanvas& Canvas, TDIBCanvas& Dib, const TBitmap& Pictu
         Clip.Right - Clip.Left == Dib.Width() && Clip.Bottom - Clip.Top == Dib.Height();
     if (Whole && Dib.Bits() != nullptr && !Picture.Empty() && Size > 0)
         FStretched.assign(Dib.Bits(), Dib.Bits() + Size);
+}
+
+void TSceneBackdrop::SetAreas(std::vector<TRect> Areas) {
+    if (Areas == FAreas)
+        return;
+    FAreas = std::move(Areas);
+    Invalidate();
 }
 
 } // namespace nivora

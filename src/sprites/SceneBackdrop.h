@@ -15,9 +15,14 @@ namespace nivora {
 // frame gets a copy of that: a copy costs a fraction of a stretch.
 class TSceneBackdrop {
 public:
-    // Draws Picture stretched over Canvas's clip rectangle, every other pixel black: the
-    // whole frame, so the surface need not blank it first. Dib lies over Canvas's pixels.
+    // Draws Picture stretched over each area (over Canvas's clip rectangle when there are
+    // none), every other pixel black: the whole frame, so the surface need not blank it
+    // first. Dib lies over Canvas's pixels.
     void Draw(TCanvas& Canvas, TDIBCanvas& Dib, const TBitmap& Picture);
+    // Rectangles in the frame's coordinates that each show the whole picture (one for each
+    // monitor); later ones are drawn over earlier ones.
+    void SetAreas(std::vector<TRect> Areas);
+    const std::vector<TRect>& Areas() const { return FAreas; }
     // The picture changed in place: the next Draw stretches it again.
     void Invalidate() { FStretched.clear(); }
 
@@ -36,6 +41,7 @@ private:
         bool operator==(const TKey&) const = default;
     };
 
+    std::vector<TRect> FAreas;
     TKey FKey;
     std::vector<uint8_t> FStretched;
 };

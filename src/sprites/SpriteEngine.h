@@ -42,6 +42,8 @@ public:
     // Active sprites first, then the pending ones; EListError past both.
     TSprite* Sprites(int32_t Index) const;
     int32_t SpriteCount() const { return static_cast<int32_t>(FSprites.size()); }
+    // Sprites added since the last move pass, waiting to be admitted.
+    int32_t PendingCount() const { return static_cast<int32_t>(FNewSprites.size()); }
 
     // Engines whose sprites this engine's sprites are tested against (itself included).
     void AddCollisionEngine(TSpriteEngine* AEngine);

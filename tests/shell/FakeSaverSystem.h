@@ -2,6 +2,8 @@
 
 #include "shell/SaverSystem.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -31,14 +33,27 @@ public:
 
     uint32_t Version() override { return VersionWord; }
     void ShowCursor(bool Show) override { CursorCount += Show ? 1 : -1; }
-    bool HideTaskbar() override {
-        const bool Was = TaskbarShown;
-        TaskbarShown = false;
-        return Was;
+    // The primary monitor's taskbar is TaskbarShown; the others' are SecondaryTaskbars.
+    std::vector<bool> SecondaryTaskbars;
+    std::vector<void*> Taskbars() override {
+        std::vector<void*> All;
+        for (std::size_t I = 0; I <= SecondaryTaskbars.size(); ++I)
+            All.push_back(TaskbarHandle(I));
+        return All;
     }
-    void ShowTaskbar() override {
-        TaskbarShown = true;
-        ++TaskbarShows;
+    bool WindowVisible(void* Window) override {
+        return Index(Window) == 0 ? TaskbarShown : SecondaryTaskbars.at(Index(Window) - 1);
+    }
+    void ShowWindowAsync(void* Window, TShowCommand Command) override {
+        const bool Show = Command == swShowNoActivate;
+        TaskbarShows += Show ? 1 : 0;
+        if (Index(Window) == 0)
+            TaskbarShown = Show;
+        else
+            SecondaryTaskbars.at(Index(Window) - 1) = Show;
+    }
+    static void* TaskbarHandle(std::size_t Index) {
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(0x100 + Index));
     }
     TPoint CursorPos() override { return Cursor; }
     bool OtherProgramInFront = false;
@@ -46,6 +61,11 @@ public:
     uint32_t Milliseconds() override { return Clock; }
     void SetScreenSaverRunning(bool Running) override { RunningFlags.push_back(Running); }
     TRect DesktopRect() override { return Desktop; }
+    // Nothing: one primary monitor over the whole desktop.
+    std::vector<TMonitor> MonitorList;
+    std::vector<TMonitor> Monitors() override {
+        return MonitorList.empty() ? std::vector<TMonitor>{TMonitor{Desktop, true}} : MonitorList;
+    }
     bool HotKeyFree = true;
     bool RegisterHotKey(void*, int32_t Id, THotKey) override {
         HotKeys.push_back(Id);
@@ -65,6 +85,8 @@ public:
     }
 
 private:
+    static std::size_t Index(void* Window) { return reinterpret_cast<uintptr_t>(Window) - 0x100; }
+
     TSaverSystem* FPrevious;
 };
 

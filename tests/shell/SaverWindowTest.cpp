@@ -6,12 +6,14 @@
 #include "platform/controls/Application.h"
 #include "platform/graphics/MemoryBuffer.h"
 #include "platform/system/Registry.h"
+#include "scene/SaverScene.h"
 #include "shell/Unit1.h"
 #include "shell/ini_proc.h"
 #include "sprites/StormSprite.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #ifndef _WIN32
@@ -129,6 +131,103 @@ TEST_F(SaverWindowTest, StormCoversTheWholeDesktop) {
     EXPECT_EQ(Form->StormSF1->StormHeight(), 768);
     Form->FormActivate(Form.get());
     EXPECT_EQ(Form->BoundsRect(), (TRect{-1280, 0, 1366, 768}));
+}
+
+// Two monitors side by side, the other one taller: 1366 x 768 and 1280 x 1024.
+void SetTwoMonitors(TFakeSaverSystem& System) {
+    System.Desktop = TRect{0, 0, 2646, 1024};
+    System.MonitorList = {TMonitor{TRect{0, 0, 1366, 768}, true},
+                          TMonitor{TRect{1366, 0, 2646, 1024}, false}};
+}
+
+TEST_F(SaverWindowTest, TwoMonitorsEachGetTheSceneTheCreditLineStaysOnThePrimary) {
+    SetTwoMonitors(System);
+    Create();
+    Form->FormShow(Form.get());
+    Form->FormActivate(Form.get());
+    EXPECT_EQ(Form->BoundsRect(), (TRect{0, 0, 2646, 1024}));
+    EXPECT_EQ(Form->title1->BoundsRect(), (TRect{0, 0, 1366, 14}));
+    // Under the credit line, over the whole window (less what keeps its width a multiple of 4).
+    EXPECT_EQ(Form->Surface1->BoundsRect(), (TRect{0, 0, 2644, 1024}));
+    // The default count is for the primary's area: as dense over both.
+    EXPECT_EQ(Form->StormSF1->Particles(), 1575);
+    EXPECT_EQ(Form->StormSF1->StormWidth(), 2646);
+    EXPECT_EQ(Form->StormSF1->StormHeight(), 1024);
+
+    // A frame: the taller monitor shows the scene, the primary's lower edge nothing.
+    TBitmap Scene;
+    Scene.SetPixelFormat(pf16bit);
+    Scene.SetSize(8, 8);
+    std::fill_n(Scene.Bits(), Scene.ImageSize(), 0x21);
+    Form->BitmapSpriteBack->SetBitmap(&Scene);
+    Form->Surface1->SetActive(false);
+    Form->Surface1->SetBuffer(std::make_unique<TMemoryBuffer>());
+    Form->Surface1->RenderFrame();
+    const TDIBCanvas& Frame = Form->Surface1->DIBCanvas();
+    ASSERT_EQ(Frame.Height(), 1024);
+    int32_t Lit = 0;
+    for (int32_t Y = 768; Y < 1024; Y += 3)
+        for (int32_t X = 0; X < 2644; X += 3) {
+            const uint16_t P = Frame.Pixels(X, Y);
+            if (X < 1366)
+                ASSERT_TRUE(P == 0 || P == TSaverScene::SnowColor) << X << "," << Y;
+            else if (P != 0 && P != TSaverScene::SnowColor)
+                ++Lit;
+        }
+    EXPECT_GT(Lit, 1000);
+}
+
+TEST_F(SaverWindowTest, EveryTaskbarIsHiddenEachShownAgainOnlyWhenTheSaverHidIt) {
+    SetTwoMonitors(System);
+    // The primary's and the taller monitor's are showing; a third monitor's the user hid.
+    System.SecondaryTaskbars = {true, false};
+    Create();
+    Form->FormActivate(Form.get());
+    EXPECT_FALSE(System.TaskbarShown);
+    EXPECT_EQ(System.SecondaryTaskbars, (std::vector<bool>{false, false}));
+    Form->FormActivate(Form.get());
+    Form.reset();
+    EXPECT_TRUE(System.TaskbarShown);
+    EXPECT_EQ(System.SecondaryTaskbars, (std::vector<bool>{true, false}));
+    EXPECT_EQ(System.TaskbarShows, 2);
+}
+
+TEST_F(SaverWindowTest, DisplayChangeCoversTheNewDesktop) {
+    Create();
+    Form->FormShow(Form.get());
+    Form->FormActivate(Form.get());
+    RenderFrame();
+
+    // A second monitor comes, with a taskbar of its own.
+    SetTwoMonitors(System);
+    System.SecondaryTaskbars = {true};
+    Form->OnDisplayChange(Form.get());
+    EXPECT_EQ(Form->BoundsRect(), (TRect{0, 0, 2646, 1024}));
+    EXPECT_EQ(Form->title1->BoundsRect(), (TRect{0, 0, 1366, 14}));
+    EXPECT_EQ(System.SecondaryTaskbars, std::vector<bool>{false});
+    Form->Surface1->SetActive(false);
+    Form->Surface1->RenderFrame();
+    ASSERT_EQ(Form->SpriteEngine2->SpriteCount(), 1);
+    const auto* Storm = dynamic_cast<const TStormSprite*>(Form->SpriteEngine2->Sprites(0));
+    ASSERT_NE(Storm, nullptr);
+    EXPECT_EQ(Storm->StormWidth(), 2646);
+    EXPECT_EQ(Storm->StormHeight(), 1024);
+    EXPECT_EQ(Storm->ParticleCount(), 1575);
+
+    // It goes again: as on one monitor from the start.
+    System.Desktop = TRect{0, 0, 1366, 768};
+    System.MonitorList.clear();
+    Form->OnDisplayChange(Form.get());
+    EXPECT_EQ(Form->BoundsRect(), (TRect{0, 0, 1366, 768}));
+    EXPECT_EQ(Form->title1->BoundsRect(), (TRect{0, 0, 1366, 14}));
+    EXPECT_EQ(Form->Surface1->Top(), 14);
+    Form->Surface1->RenderFrame();
+    ASSERT_EQ(Form->SpriteEngine2->SpriteCount(), 1);
+    Storm = dynamic_cast<const TStormSprite*>(Form->SpriteEngine2->Sprites(0));
+    EXPECT_EQ(Storm->StormWidth(), 1366);
+    EXPECT_EQ(Storm->ParticleCount(), 700);
+    Form.reset();
+    EXPECT_EQ(System.SecondaryTaskbars, std::vector<bool>{true});
 }
 
 // Over every other program's window; a preview stays a child of the display settings.

@@ -106,6 +106,8 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
     THotKeyEvent OnHotKey;
+    // The monitors changed: one added, removed, resized or moved.
+    TNotifyEvent OnDisplayChange;
 
 protected:
     TWindowKind WindowKind() const override { return wkForm; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nivora {
 
@@ -19,6 +20,8 @@ int32_t ShowCursor(bool Show);
 
 // The top-level window of that class, or nullptr.
 void* FindWindowByClass(const std::string& ClassName);
+// Every top-level window of that class (several taskbars share one).
+std::vector<void*> FindWindowsByClass(const std::string& ClassName);
 bool WindowVisible(void* Window);
 // swShowNoActivate shows it without taking the focus from the window that has it.
 enum TShowCommand : uint8_t { swHide, swShowNoActivate };
@@ -45,6 +48,15 @@ int32_t ScreenWidth();
 int32_t ScreenHeight();
 int32_t MonitorCount();
 TRect DesktopRect();
+
+// One monitor: its rectangle in virtual-desktop coordinates (the primary's top-left is 0, 0).
+struct TMonitor {
+    TRect Bounds;
+    bool Primary = false;
+    friend bool operator==(const TMonitor&, const TMonitor&) = default;
+};
+// Every monitor showing part of the desktop, in the system's order.
+std::vector<TMonitor> Monitors();
 
 // Tells the system whether a screensaver is running, so it holds back its own hot keys.
 void SetScreenSaverRunning(bool Running);

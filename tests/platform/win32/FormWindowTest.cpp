@@ -118,6 +118,26 @@ TEST_F(FormWindowTest, HotKeysReachTheFormWithTheirIdentifier) {
     EXPECT_EQ(Ids, (std::vector<int32_t>{101, 7}));
 }
 
+TEST_F(FormWindowTest, DisplayChangeReachesTheForm) {
+    int32_t Changes = 0;
+    Form.OnDisplayChange = [&Changes](TObject*) { ++Changes; };
+    Form.Show();
+    SendMessageA(static_cast<HWND>(Form.Handle()), WM_DISPLAYCHANGE, 32, MAKELPARAM(2646, 1024));
+    EXPECT_EQ(Changes, 1);
+}
+
+// The saver's credit line over several monitors: no longer aligned, it lies over the surface,
+// which then covers the whole form, and must stay in front of it.
+TEST_F(FormWindowTest, ALabelOverTheClientControlStaysInFront) {
+    Form.Show();
+    Title.SetAlign(alNone);
+    Title.SetBounds(40, 0, 100, 14);
+    EXPECT_EQ(Box.BoundsRect(), (TRect{0, 0, 320, 240}));
+    const HWND FormWindow = static_cast<HWND>(Form.Handle());
+    EXPECT_EQ(ChildWindowFromPoint(FormWindow, POINT{60, 5}), Title.Handle());
+    EXPECT_EQ(ChildWindowFromPoint(FormWindow, POINT{20, 5}), Box.Handle());
+}
+
 TEST_F(FormWindowTest, AlignedWindowsFollowAResize) {
     Form.Show();
     Form.SetBounds(0, 0, 400, 300);

@@ -15,6 +15,10 @@ void* FindWindowByClass(const std::string&) {
     return nullptr;
 }
 
+std::vector<void*> FindWindowsByClass(const std::string&) {
+    return {};
+}
+
 bool WindowVisible(void*) {
     return false;
 }
@@ -51,6 +55,10 @@ int32_t MonitorCount() {
 
 TRect DesktopRect() {
     return TRect{0, 0, ScreenWidth(), ScreenHeight()};
+}
+
+std::vector<TMonitor> Monitors() {
+    return {TMonitor{DesktopRect(), true}};
 }
 
 void SetScreenSaverRunning(bool) {}

@@ -656,6 +656,13 @@ LRESULT TWin32WindowPeer::Dispatch(HWND Window, UINT Msg, WPARAM WParam, LPARAM 
             return 0;
         }
         break;
+    case WM_DISPLAYCHANGE:
+        if (FKind == wkForm && Form().OnDisplayChange) {
+            Form().OnDisplayChange(&FControl);
+            if (!Alive(Window))
+                return 0;
+        }
+        break;
     case WM_HSCROLL:
     case WM_VSCROLL:
         // The system's scroll bar tells its parent; the bar's control decides.

@@ -20,6 +20,14 @@ void* FindWindowByClass(const std::string& ClassName) {
     return ::FindWindowA(ClassName.c_str(), nullptr);
 }
 
+std::vector<void*> FindWindowsByClass(const std::string& ClassName) {
+    std::vector<void*> Found;
+    HWND Window = nullptr;
+    while ((Window = ::FindWindowExA(nullptr, Window, ClassName.c_str(), nullptr)) != nullptr)
+        Found.push_back(Window);
+    return Found;
+}
+
 bool WindowVisible(void* Window) {
     return Window != nullptr && ::IsWindowVisible(static_cast<HWND>(Window)) != FALSE;
 }
@@ -79,6 +87,22 @@ TRect DesktopRect() {
     if (Width <= 0 || Height <= 0)
         return TRect{0, 0, ScreenWidth(), ScreenHeight()};
     return TRect{Left, Top, Left + Width, Top + Height};
+}
+
+std::vector<TMonitor> Monitors() {
+    std::vector<TMonitor> Found;
+    const MONITORENUMPROC Add = [](HMONITOR Monitor, HDC, LPRECT, LPARAM List) -> BOOL {
+        MONITORINFO Info{};
+        Info.cbSize = sizeof Info;
+        if (GetMonitorInfoW(Monitor, &Info))
+            reinterpret_cast<std::vector<TMonitor>*>(List)->push_back(
+                TMonitor{TRect{Info.rcMonitor.left, Info.rcMonitor.top, Info.rcMonitor.right,
+                               Info.rcMonitor.bottom},
+                         (Info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+        return TRUE;
+    };
+    EnumDisplayMonitors(nullptr, nullptr, Add, reinterpret_cast<LPARAM>(&Found));
+    return Found;
 }
 
 void SetScreenSaverRunning(bool Running) {

@@ -72,8 +72,7 @@ TEST_F(SaverPasswordTest, SaverEndsOnlyOnAVerifiedPassword) {
     struct TWin9x : TSaverSystem {
         uint32_t Version() override { return 0x80000004; }
         void ShowCursor(bool) override {}
-        bool HideTaskbar() override { return false; }
-        void ShowTaskbar() override {}
+        std::vector<void*> Taskbars() override { return {}; }
     } System9x;
     TSaverSystem* const Previous = SetSaverSystem(&System9x);
     TRegistry Desktop;
