@@ -38,7 +38,7 @@ TEST(MonitorSceneTest, EachMonitorShowsTheWholeSceneAndTheGapIsBlack) {
         TRect{0, 0, 180, 80},
         {TMonitor{TRect{0, 0, 100, 60}, true}, TMonitor{TRect{100, 0, 180, 80}, false}}, 14);
     const auto Picture = pinnedframe::MakePicture();
-    TSpriteSurface Surface{nullptr};
+    TScoped<TSpriteSurface> Surface{nullptr};
     TSaverScene Scene{nullptr, Surface};
     TSaverScene::SetUpSurface(Surface);
     Surface.SetBuffer(std::make_unique<TMemoryBuffer>());
@@ -90,7 +90,7 @@ TEST(MonitorSceneTest, EachMonitorShowsTheWholeSceneAndTheGapIsBlack) {
 
 // A display change while the storm runs: the old storm goes, a new one covers the new desktop.
 TEST(MonitorSceneTest, RestartedStormCoversTheNewDesktop) {
-    TSpriteSurface Surface{nullptr};
+    TScoped<TSpriteSurface> Surface{nullptr};
     TSaverScene Scene{nullptr, Surface};
     TSaverScene::SetUpSurface(Surface);
     Surface.SetBuffer(std::make_unique<TMemoryBuffer>());
