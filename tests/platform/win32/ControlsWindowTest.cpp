@@ -10,10 +10,12 @@
 #include "platform/controls/RadioButton.h"
 #include "platform/controls/SystemColors.h"
 #include "platform/win32/controls/Tooltip.h"
+#include "platform/win32/core/WideText.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -392,14 +394,14 @@ TEST(HintWindowTest, ControlsWithAHintShownHaveATip) {
     ASSERT_NE(Tip, nullptr);
     EXPECT_EQ(SendMessageA(Tip, TTM_GETTOOLCOUNT, 0, 0), 2);
     const auto TipText = [&](TControl& C) {
-        char Text[80] = {};
-        TOOLINFOA Info{};
-        Info.cbSize = TTTOOLINFOA_V2_SIZE;
+        wchar_t Text[80] = {};
+        TOOLINFOW Info{};
+        Info.cbSize = TTTOOLINFOW_V2_SIZE;
         Info.hwnd = H(Form);
         Info.uId = reinterpret_cast<UINT_PTR>(H(C));
         Info.lpszText = Text;
-        SendMessageA(Tip, TTM_GETTEXTA, sizeof Text, reinterpret_cast<LPARAM>(&Info));
-        return std::string(Text);
+        SendMessageW(Tip, TTM_GETTEXTW, std::size(Text), reinterpret_cast<LPARAM>(&Info));
+        return NarrowUntilNul(Text, std::size(Text));
     };
     EXPECT_EQ(TipText(Button), "Browse local files");
 
@@ -411,6 +413,9 @@ TEST(HintWindowTest, ControlsWithAHintShownHaveATip) {
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(Tip) != FALSE; }));
     Button.SetHint("Other");
     EXPECT_EQ(TipText(Button), "Other");
+    // Beyond any one code page: the tip shows what the control holds.
+    Button.SetHint("Zdjęcia Χιόνι 雪");
+    EXPECT_EQ(TipText(Button), "Zdjęcia Χιόνι 雪");
     Image.SetShowHint(false);
     EXPECT_EQ(SendMessageA(Tip, TTM_GETTOOLCOUNT, 0, 0), 1);
     Button.SetParent(nullptr);

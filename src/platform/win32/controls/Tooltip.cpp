@@ -1,6 +1,9 @@
 #include "platform/win32/controls/Tooltip.h"
+#include "platform/win32/core/WideText.h"
 
 #include <commctrl.h>
+
+#include <string>
 
 namespace nivora {
 
@@ -15,7 +18,8 @@ HWND MakeHintWindow(HWND Root) {
     }();
     if (!Ready)
         return nullptr;
-    HWND Tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+    // A tooltip window of the wide kind: hints are UTF-8, as every text of the controls.
+    HWND Tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Root, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
@@ -24,10 +28,10 @@ HWND MakeHintWindow(HWND Root) {
     return Tip;
 }
 
-TOOLINFOA ToolOf(HWND Control) {
-    TOOLINFOA Info{};
+TOOLINFOW ToolOf(HWND Control) {
+    TOOLINFOW Info{};
     // The size older common controls know; the newer fields are not needed.
-    Info.cbSize = TTTOOLINFOA_V2_SIZE;
+    Info.cbSize = TTTOOLINFOW_V2_SIZE;
     Info.uFlags = TTF_IDISHWND;
     Info.hwnd = GetAncestor(Control, GA_ROOT);
     Info.uId = reinterpret_cast<UINT_PTR>(Control);
@@ -49,16 +53,17 @@ void UpdateHint(HWND Control, const std::string& Text, bool Show) {
     }
     if (Tip == nullptr && (Tip = MakeHintWindow(GetAncestor(Control, GA_ROOT))) == nullptr)
         return;
-    TOOLINFOA Info = ToolOf(Control);
-    SendMessageA(Tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&Info));
-    Info.lpszText = const_cast<char*>(Text.c_str()); // copied by the tooltip
-    SendMessageA(Tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&Info));
+    TOOLINFOW Info = ToolOf(Control);
+    SendMessageW(Tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&Info));
+    std::wstring Wide = Widen(Text);
+    Info.lpszText = Wide.data(); // copied by the tooltip
+    SendMessageW(Tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&Info));
 }
 
 void RemoveHint(HWND Control) {
     if (HWND Tip = HintWindowOf(Control); Tip != nullptr) {
-        TOOLINFOA Info = ToolOf(Control);
-        SendMessageA(Tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&Info));
+        TOOLINFOW Info = ToolOf(Control);
+        SendMessageW(Tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&Info));
     }
 }
 
@@ -73,7 +78,7 @@ void RelayHintMouse(HWND Control, UINT Msg, WPARAM WParam, LPARAM LParam) {
     Mouse.lParam = LParam;
     Mouse.time = static_cast<DWORD>(GetMessageTime());
     GetCursorPos(&Mouse.pt);
-    SendMessageA(Tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&Mouse));
+    SendMessageW(Tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&Mouse));
 }
 
 void ForgetHintWindow(HWND TopLevel) {
