@@ -11,8 +11,10 @@ HOST_EXE="$4"
 source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
 
 HELPER=""
+SESSION=""
 cleanup_clipboard() {
     [ -n "$HELPER" ] && kill "$HELPER" 2>/dev/null
+    [ -n "$SESSION" ] && kill "$SESSION" 2>/dev/null
     cleanup
 }
 trap cleanup_clipboard EXIT
@@ -28,6 +30,13 @@ expect_clipboard() { # expected what
 }
 
 settings
+
+# A program stays in the session throughout, as a desktop's shell does: between two programs
+# Wine would otherwise end its desktop, and the next one's would take the X clipboard's
+# contents (by then empty) for the clipboard's.
+"$WINE_RUN" "$CLIP_EXE" session 600000 >"$WORK/session.txt" 2>/dev/null &
+SESSION=$!
+wait_for_word "$WORK/session.txt" in
 
 # --- /S: what lands on the clipboard meanwhile ------------------------------------------
 during_saver() { # what-to-do expected

@@ -1,10 +1,10 @@
 // The saver's frame over two monitors of different heights: on each the whole scene, stretched
 // to that monitor alone, the primary's below its credit line, black where no monitor is, and
 // snow over all of it.
+#include "../sprites/StretchedPicture.h"
 #include "PinnedFrame.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/MemoryBuffer.h"
-#include "platform/graphics/Stretch.h"
 #include "scene/MonitorLayout.h"
 #include "scene/SaverScene.h"
 #include "sprites/SpriteSurface.h"
@@ -19,15 +19,6 @@ namespace nivora {
 namespace {
 
 constexpr uint16_t Snow = TSaverScene::SnowColor;
-
-// The picture stretched over a frame of its own of Width x Height.
-std::vector<uint16_t> Stretched(int32_t Width, int32_t Height, const TBitmap& Source) {
-    std::vector<uint16_t> P(static_cast<std::size_t>(Width) * Height);
-    StretchDraw(
-        TPixelTarget{reinterpret_cast<uint8_t*>(P.data()), Width * 2, Width, Height, pf16bit},
-        TRect{0, 0, Width, Height}, TRect{0, 0, Width, Height}, Source);
-    return P;
-}
 
 TEST(MonitorSceneTest, EachMonitorShowsTheWholeSceneAndTheGapIsBlack) {
     const uint32_t SavedSeed = RandSeed();
@@ -59,8 +50,8 @@ TEST(MonitorSceneTest, EachMonitorShowsTheWholeSceneAndTheGapIsBlack) {
         std::vector<uint16_t> Shown;
     };
     const TRegion Regions[] = {
-        {"primary, below the credit line", {0, 14, 100, 60}, Stretched(100, 46, *Picture)},
-        {"the taller one", {100, 0, 180, 80}, Stretched(80, 80, *Picture)},
+        {"primary, below the credit line", {0, 14, 100, 60}, StretchedPicture(100, 46, *Picture)},
+        {"the taller one", {100, 0, 180, 80}, StretchedPicture(80, 80, *Picture)},
         {"no monitor", {0, 60, 100, 80}, std::vector<uint16_t>(100 * 20, 0)},
     };
     const TDIBCanvas& Canvas = Surface.DIBCanvas();

@@ -1,8 +1,8 @@
 // The scene behind the snow is stretched once and copied into later frames: every frame
 // must still be the picture stretched over that frame, whatever changed since.
 #include "sprites/SceneBackdrop.h"
+#include "StretchedPicture.h"
 #include "platform/graphics/MemoryBuffer.h"
-#include "platform/graphics/Stretch.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +43,6 @@ struct TFrame {
     TDIBCanvas Dib;
 };
 
-std::vector<uint16_t> Stretched(int32_t Width, int32_t Height, const TBitmap& Source) {
-    std::vector<uint16_t> P(static_cast<std::size_t>(Width) * Height);
-    StretchDraw(
-        TPixelTarget{reinterpret_cast<uint8_t*>(P.data()), Width * 2, Width, Height, pf16bit},
-        TRect{0, 0, Width, Height}, TRect{0, 0, Width, Height}, Source);
-    return P;
-}
-
 TEST(SceneBackdropTest, EveryFrameIsThePictureStretchedOverIt) {
     auto First = Picture(64, 40, 0);
     auto Second = Picture(64, 40, 999);
@@ -75,7 +67,7 @@ TEST(SceneBackdropTest, EveryFrameIsThePictureStretchedOverIt) {
             S.Frame->Dib.Fill(0xFFFF);
         Backdrop.Draw(*S.Frame->Buffer.Canvas(), S.Frame->Dib, *S.Shown);
         EXPECT_EQ(S.Frame->Pixels(),
-                  Stretched(S.Frame->Dib.Width(), S.Frame->Dib.Height(), *S.Shown))
+                  StretchedPicture(S.Frame->Dib.Width(), S.Frame->Dib.Height(), *S.Shown))
             << S.What;
     }
 }
@@ -91,7 +83,7 @@ TEST(SceneBackdropTest, PictureChangedInPlaceShowsOnceInvalidated) {
     Backdrop.Invalidate();
     Frame.Dib.Fill(0);
     Backdrop.Draw(*Frame.Buffer.Canvas(), Frame.Dib, *Scene);
-    EXPECT_EQ(Frame.Pixels(), Stretched(96, 50, *Replacement));
+    EXPECT_EQ(Frame.Pixels(), StretchedPicture(96, 50, *Replacement));
 }
 
 // The surface no longer blanks the saver's frames: the backdrop's own black must hide the
