@@ -26,7 +26,11 @@ clip() {
 expect_clipboard() { # expected what
     local now
     now=$(clip show)
-    [ "$now" = "$1" ] || fail "$2: the clipboard holds '$now', not '$1'"
+    [ "$now" = "$1" ] && return 0
+    # What the saver saw of the clipboard, when it kept a trace (see during_saver).
+    fail "$2: the clipboard holds '$now', not '$1'." \
+        "The saver's clipboard trace: $(grep -h 'clipboard' "$WORK/saver.err" 2>/dev/null |
+            tail -n 40)"
 }
 
 settings
@@ -41,7 +45,8 @@ wait_for_word "$WORK/session.txt" in
 # --- /S: what lands on the clipboard meanwhile ------------------------------------------
 during_saver() { # what-to-do expected
     clip text "before the saver" >/dev/null
-    start_saver
+    # The saver's view of the clipboard is kept, for a failure to show.
+    WINEDEBUG=+clipboard start_saver
     sleep 0.5
     clip "${@:1:$#-1}" >/dev/null
     expect_running "after another program used the clipboard ($1)"
