@@ -24,10 +24,8 @@ void TSceneBackdrop::Draw(TCanvas& Canvas, TDIBCanvas& Dib, const TBitmap& Pictu
         Canvas.StretchDraw(Area, Picture);
     FStretched.clear();
     FKey = Key;
-    // Kept only when the stretch covered every pixel: elsewhere the frame has other pixels.
-    const bool Whole =
-        Clip.Right - Clip.Left == Dib.Width() && Clip.Bottom - Clip.Top == Dib.Height();
-    if (Whole && Dib.Bits() != nullptr && !Picture.Empty() && Size > 0)
+    // Blanked first, the frame is wholly what the key names, whatever the stretch covered.
+    if (Dib.Bits() != nullptr && Size > 0)
         FStretched.assign(Dib.Bits(), Dib.Bits() + Size);
 }
 
