@@ -30,13 +30,15 @@ pixels_differing() { # a.png b.png
 }
 
 # --- /p HWND ---------------------------------------------------------------------------
-# A host window that goes after four seconds (hidden, or destroyed with "destroy"), and the
-# preview given its handle in decimal, or in hexadecimal after a '$' with "hex". Wine shows
-# nothing that one process paints into another's window, so the banner's pixels are read
-# back by the Windows tests, with a host in their own process; here the preview's window is
-# found in the host, and the screen around the host must not change.
+# A host window that goes once the script has looked (hidden, or destroyed with "destroy"),
+# and the preview given its handle in decimal, or in hexadecimal after a '$' with "hex". The
+# host waits for the script, not for a clock, so a slow machine cannot hide it early. Wine
+# shows nothing that one process paints into another's window, so the banner's pixels are
+# read back by the Windows tests, with a host in their own process; here the preview's
+# window is found in the host, and the screen around the host must not change.
 preview() { # hide|destroy decimal|hex
-    "$WINE_RUN" "$HOST_EXE" 4000 "$1" >"$WORK/host.txt" &
+    rm -f "$WORK/host-go"
+    "$WINE_RUN" "$HOST_EXE" --until "Z:$WORK/host-go" "$1" >"$WORK/host.txt" &
     HOST=$!
     local _
     for _ in $(seq 100); do
@@ -77,6 +79,7 @@ preview() { # hide|destroy decimal|hex
     xdotool search --onlyvisible --name '^Nivora Screensaver' >/dev/null 2>&1 &&
         fail "/p $handle: the preview shows a window of its own"
     kill -0 "$SAVER" 2>/dev/null || fail "/p $handle: the preview ended while its host was shown"
+    touch "$WORK/host-go"
 
     for _ in $(seq 100); do
         xdotool search --onlyvisible --name '^Nivora preview host$' >/dev/null 2>&1 || break
