@@ -7,6 +7,7 @@
 #include "platform/graphics/MemoryBuffer.h"
 #include "platform/system/Registry.h"
 #include "scene/SaverScene.h"
+#include "shell/Entry.h"
 #include "shell/Unit1.h"
 #include "shell/ini_proc.h"
 #include "sprites/StormSprite.h"
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -278,6 +280,51 @@ TEST_F(SaverWindowTest, TaskbarIsShownAgainOnlyWhenTheSaverHidIt) {
         EXPECT_EQ(System.TaskbarShows, Case.Shows) << Case.Mode << " " << Case.ShownAtStart;
         EXPECT_EQ(System.TaskbarShown, Case.ShownAtStart) << Case.Mode;
     }
+}
+
+// A saver killed, crashed or aborted cannot show the taskbars it hid: the program's next
+// start, in any mode, shows those whose saver has ended. Those of a saver that still runs,
+// and those the user hid, stay hidden.
+TEST_F(SaverWindowTest, TaskbarsOfASaverThatEndedAreShownAtTheNextStart) {
+    const TProcessStamp Ended{4242, 10};
+    const TProcessStamp Running{5151, 20};
+    const struct {
+        const char* Name;
+        std::optional<TProcessStamp> HiddenBy;
+        bool Shown;
+    } Cases[] = {
+        {"its saver ended", Ended, true},
+        {"its saver's id now another process's", TProcessStamp{5151, 19}, true},
+        {"its saver still runs", Running, false},
+        {"the user hid it", std::nullopt, false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        System.TaskbarShown = false;
+        System.HiddenBy.clear();
+        if (Case.HiddenBy)
+            System.HiddenBy[TFakeSaverSystem::TaskbarHandle(0)] = *Case.HiddenBy;
+        System.Running = {Running};
+        System.Process = TProcessStamp{6000, 30};
+        RunScreensaver({"/a"});
+        EXPECT_EQ(System.TaskbarShown, Case.Shown);
+        EXPECT_EQ(System.HiddenBy.empty(), Case.Shown || !Case.HiddenBy) << "the note goes";
+    }
+}
+
+TEST_F(SaverWindowTest, TaskbarsHiddenAreNotedUntilTheSaverShowsThemAgain) {
+    System.SecondaryTaskbars = {true, false};
+    Create();
+    Form->FormActivate(Form.get());
+    EXPECT_EQ(System.HiddenBy, (std::map<void*, TProcessStamp>{
+                                   {TFakeSaverSystem::TaskbarHandle(0), System.Process},
+                                   {TFakeSaverSystem::TaskbarHandle(1), System.Process}}));
+    // Another start while this saver runs leaves them hidden.
+    System.ShowTaskbarsOfEndedSavers();
+    EXPECT_FALSE(System.TaskbarShown);
+    Form.reset();
+    EXPECT_TRUE(System.TaskbarShown);
+    EXPECT_TRUE(System.HiddenBy.empty());
 }
 
 TEST_F(SaverWindowTest, CustomSceneChoice) {
