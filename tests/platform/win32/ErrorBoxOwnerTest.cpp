@@ -25,16 +25,17 @@ public:
                                           300, 100, 100, nullptr, nullptr, nullptr, nullptr);
             SetForegroundWindow(Window);
             Ready = true;
-            MSG Msg;
-            while (!Done && GetMessageA(&Msg, nullptr, 0, 0) > 0)
-                DispatchMessageA(&Msg);
+            while (!Done) {
+                MSG Msg;
+                while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+                    DispatchMessageA(&Msg);
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            }
             DestroyWindow(Window);
         });
-        FThreadId = GetThreadId(FThread.native_handle());
     }
     ~TOtherThreadWindow() {
         Done = true;
-        PostThreadMessageA(FThreadId, WM_NULL, 0, 0);
         FThread.join();
     }
     TOtherThreadWindow(const TOtherThreadWindow&) = delete;
@@ -45,7 +46,6 @@ public:
 private:
     std::atomic<bool> Done = false;
     std::thread FThread;
-    DWORD FThreadId = 0;
 };
 
 TEST(ErrorBoxOwnerTest, TheMainFormOwnsTheBoxWhenNoWindowOfOursIsActive) {
