@@ -3,6 +3,7 @@
 #include "platform/controls/Application.h"
 #include "platform/system/Desktop.h"
 #include "platform/system/System.h"
+#include "shell/SaverSystem.h"
 #include "shell/Unit1.h"
 #include "shell/Unit2.h"
 
@@ -88,6 +89,8 @@ int32_t RunScreensaver(const std::vector<std::string>& Arguments) {
     const std::string Second = Arguments.size() > 1 ? Arguments[1] : std::string();
     int32_t ExitCode = 0;
     try {
+        // A saver that was killed or crashed could not show the taskbars it hid.
+        SaverSystem().ShowTaskbarsOfEndedSavers();
         RunChosenMode(ChooseRunMode(First), Second);
     } catch (const std::exception& E) {
         // What escapes a mode ends the program, told to the user first.

@@ -17,6 +17,9 @@ namespace {
 constexpr char TaskbarClass[] = "Shell_TrayWnd";
 // The taskbars of monitors other than the primary, one for each.
 constexpr char SecondaryTaskbarClass[] = "Shell_SecondaryTrayWnd";
+// Kept on the taskbar window itself: it goes when the shell makes its taskbars anew, and no
+// stored setting or key of ours holds it.
+constexpr char HiddenByNote[] = "NivoraSaver.HiddenBy";
 constexpr char PasswordLibrary[] = "PASSWORD.CPL";
 constexpr char ChangePasswordLibrary[] = "MPR.DLL";
 
@@ -53,6 +56,8 @@ std::vector<void*> TSaverSystem::HideTaskbars() {
     std::vector<void*> Hidden;
     for (void* Taskbar : Taskbars())
         if (WindowVisible(Taskbar)) {
+            // Noted first: killed in between, the next start still shows it.
+            SetTaskbarHiddenBy(Taskbar, CurrentProcess());
             ShowWindowAsync(Taskbar, swHide);
             Hidden.push_back(Taskbar);
         }
@@ -64,8 +69,36 @@ void TSaverSystem::ShowTaskbars(const std::vector<void*>& Hidden) {
     // busy shell, an activating show would take the focus from whatever the user has in
     // front by then.
     for (void* Taskbar : Taskbars())
-        if (std::find(Hidden.begin(), Hidden.end(), Taskbar) != Hidden.end())
+        if (std::find(Hidden.begin(), Hidden.end(), Taskbar) != Hidden.end()) {
             ShowWindowAsync(Taskbar, swShowNoActivate);
+            SetTaskbarHiddenBy(Taskbar, std::nullopt);
+        }
+}
+
+void TSaverSystem::ShowTaskbarsOfEndedSavers() {
+    for (void* Taskbar : Taskbars()) {
+        const std::optional<TProcessStamp> Saver = TaskbarHiddenBy(Taskbar);
+        if (!Saver || ProcessRunning(*Saver))
+            continue;
+        ShowWindowAsync(Taskbar, swShowNoActivate);
+        SetTaskbarHiddenBy(Taskbar, std::nullopt);
+    }
+}
+
+std::optional<TProcessStamp> TSaverSystem::TaskbarHiddenBy(void* Taskbar) {
+    return WindowProcessNote(Taskbar, HiddenByNote);
+}
+
+void TSaverSystem::SetTaskbarHiddenBy(void* Taskbar, const std::optional<TProcessStamp>& Saver) {
+    SetWindowProcessNote(Taskbar, HiddenByNote, Saver);
+}
+
+TProcessStamp TSaverSystem::CurrentProcess() {
+    return CurrentProcessStamp();
+}
+
+bool TSaverSystem::ProcessRunning(const TProcessStamp& Process) {
+    return nivora::ProcessRunning(Process);
 }
 
 bool TSaverSystem::AnotherProgramInFront() {

@@ -24,10 +24,19 @@ public:
     virtual bool WindowVisible(void* Window);
     // Returns at once: the window may belong to the shell, which may be busy or hung.
     virtual void ShowWindowAsync(void* Window, TShowCommand Command);
-    // Hides every taskbar that is showing and returns those it hid.
+    // Hides every taskbar that is showing, notes this process on each, and returns those
+    // it hid.
     std::vector<void*> HideTaskbars();
     // Shows again those of Hidden that are still taskbars, without taking the focus.
     void ShowTaskbars(const std::vector<void*>& Hidden);
+    // Shows again every taskbar noted by a saver that has ended without showing it (killed,
+    // crashed, aborted). Those of a saver still running stay hidden.
+    void ShowTaskbarsOfEndedSavers();
+    // The saver noted on a taskbar as the one that hid it; nothing clears the note.
+    virtual std::optional<TProcessStamp> TaskbarHiddenBy(void* Taskbar);
+    virtual void SetTaskbarHiddenBy(void* Taskbar, const std::optional<TProcessStamp>& Saver);
+    virtual TProcessStamp CurrentProcess();
+    virtual bool ProcessRunning(const TProcessStamp& Process);
     virtual TPoint CursorPos();
     virtual bool AnotherProgramInFront();
     // Milliseconds from a fixed point; wraps.

@@ -123,6 +123,10 @@ void TForm1::SetUpComponents() {
     Surface1->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int32_t X, int32_t Y) {
         Surface1MouseMove(Sender, Shift, X, Y);
     };
+    Surface1->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift,
+                                   int32_t X,
+                                   int32_t Y) { Surface1MouseButton(Sender, Button, Shift, X, Y); };
+    Surface1->OnMouseUp = Surface1->OnMouseDown;
     Surface1->OnSpriteClick = [this](TObject* Sender, TSprite* ASprite) {
         Surface1SpriteClick(Sender, ASprite);
     };
@@ -147,13 +151,16 @@ void TForm1::SetUpComponents() {
     // Not from creation: the grace period counts from the first frame on the screen.
     Timer1->SetEnabled(false);
 
-    // Not part of the stored description: a look at the window in front after deactivation.
+    // Not part of the stored description: a look at the window in front, again and again
+    // while the saver is inactive. A secure-desktop switch or a program slow to start may
+    // leave the front empty or ours for a while before another program's window comes.
     FFrontCheck = new TTimer(this);
     FFrontCheck->SetEnabled(false);
     FFrontCheck->SetInterval(FrontCheckDelay);
     FFrontCheck->OnTimer = [this](TObject*) {
-        FFrontCheck->SetEnabled(false);
-        CheckWhatIsInFront();
+        // One request is enough; a refused password is not asked for again and again.
+        if (Active() || FClosing || (!FCloseInProgress && CheckWhatIsInFront()))
+            FFrontCheck->SetEnabled(false);
     };
 }
 
@@ -180,6 +187,12 @@ void TForm1::FormShow(TObject*) {
         return;
     Surface1->SetAlign(alClient);
     StartStorm();
+    MarkShown();
+}
+
+void TForm1::MarkShown() {
+    FShown = true;
+    FShownAt = SaverSystem().Milliseconds();
 }
 
 void TForm1::StartStorm() {
@@ -246,6 +259,7 @@ void TForm1::FormDisplayChange(TObject*) {
 }
 
 void TForm1::FormActivate(TObject*) {
+    FFrontCheck->SetEnabled(false);
     if (RunMode == RunModeFullScreen)
         HideTaskbars();
     FMouseMoves = 0;
@@ -263,6 +277,10 @@ void TForm1::FormActivate(TObject*) {
         (Settings.CustomScene() &&
          (Settings.SceneImage.Unreadable || !LoadUserScene(Settings.SceneImage.Text))))
         title1->SetCaption(BitmapLoadError);
+    // Input that came while a slow picture loaded is no reason to end.
+    if (!FActivatedOnce)
+        MarkShown();
+    FActivatedOnce = true;
 }
 
 void TForm1::FormDeactivate(TObject*) {
@@ -344,7 +362,16 @@ void TForm1::Surface1KeyDown(TObject*, uint16_t&, TShiftState) {
 }
 
 void TForm1::Surface1MouseMove(TObject*, TShiftState, int32_t, int32_t) {
-    if (GracePeriodOver() && PointerMoved())
+    if (!PointerMoved())
+        return;
+    if (GracePeriodOver())
+        InputRequestsClose();
+    else
+        FPointerRest = SaverSystem().CursorPos(); // a nudge while it starts is no user back
+}
+
+void TForm1::Surface1MouseButton(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
+    if (GracePeriodOver())
         InputRequestsClose();
 }
 
@@ -374,7 +401,9 @@ void TForm1::StartGracePeriod() {
 bool TForm1::GracePeriodOver() const {
     // By the clock, not by the timer's tick: after a stall the tick may be handled before
     // input that came during the grace period.
-    return FGraceStarted && SaverSystem().Milliseconds() - FGraceStart >= GracePeriod;
+    const uint32_t Now = SaverSystem().Milliseconds();
+    return FShown && Now - FShownAt >= GracePeriod &&
+           (!FGraceStarted || Now - FGraceStart >= GracePeriod);
 }
 
 bool TForm1::PointerMoved() const {

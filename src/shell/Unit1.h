@@ -78,6 +78,9 @@ public:
     void FormMouseWheelUp(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled);
     void Surface1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void Surface1MouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
+    // A button pressed or released over the surface, on the snow or not.
+    void Surface1MouseButton(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                             int32_t Y);
     void Surface1SpriteClick(TObject* Sender, TSprite* ASprite);
     void Surface1BeforeSpriteRender(TObject* Sender, TCanvas* ACanvas, TDIBCanvas* ADibCanvas);
     void Timer1Timer(TObject* Sender);
@@ -95,6 +98,8 @@ public:
     int32_t MouseMoves() const { return FMouseMoves; }
     // Two seconds from the first frame on.
     void StartGracePeriod();
+    // Two seconds since the window was shown and, once frames are drawn, two seconds of
+    // them: a saver that draws nothing (its screen unseen) is ended all the same.
     bool GracePeriodOver() const;
     bool CloseRequestInProgress() const { return FCloseInProgress; }
 
@@ -115,13 +120,19 @@ private:
     bool LoadUserScene(const std::string& Path);
     // A close request when another program's window is in front; true when one was made.
     bool CheckWhatIsInFront();
-    // Away from where the pointer rested at activation or at the last refused password.
+    // Away from where the pointer rested at activation, at the last refused password, or
+    // after its last move inside the grace period.
     bool PointerMoved() const;
+    // The window is up and its loop is about to serve input.
+    void MarkShown();
 
     int32_t FMouseMoves = 0;
     TPoint FPointerRest;
     bool FGraceStarted = false;
     uint32_t FGraceStart = 0;
+    bool FShown = false;
+    bool FActivatedOnce = false;
+    uint32_t FShownAt = 0;
     std::vector<void*> FHiddenTaskbars;
     // The storm's count for the primary monitor, as stored; the storm has more for more.
     int32_t FPrimarySnowCount = 0;

@@ -2,9 +2,11 @@
 
 #include "shell/SaverSystem.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -54,6 +56,24 @@ public:
     }
     static void* TaskbarHandle(std::size_t Index) {
         return reinterpret_cast<void*>(static_cast<uintptr_t>(0x100 + Index));
+    }
+    // Who hid each taskbar, as noted on it; the savers that still run.
+    std::map<void*, TProcessStamp> HiddenBy;
+    TProcessStamp Process{4242, 77};
+    std::vector<TProcessStamp> Running{Process};
+    std::optional<TProcessStamp> TaskbarHiddenBy(void* Taskbar) override {
+        const auto Found = HiddenBy.find(Taskbar);
+        return Found == HiddenBy.end() ? std::nullopt : std::optional(Found->second);
+    }
+    void SetTaskbarHiddenBy(void* Taskbar, const std::optional<TProcessStamp>& Saver) override {
+        if (Saver)
+            HiddenBy[Taskbar] = *Saver;
+        else
+            HiddenBy.erase(Taskbar);
+    }
+    TProcessStamp CurrentProcess() override { return Process; }
+    bool ProcessRunning(const TProcessStamp& Other) override {
+        return std::find(Running.begin(), Running.end(), Other) != Running.end();
     }
     TPoint CursorPos() override { return Cursor; }
     bool OtherProgramInFront = false;

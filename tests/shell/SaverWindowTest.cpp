@@ -7,6 +7,7 @@
 #include "platform/graphics/MemoryBuffer.h"
 #include "platform/system/Registry.h"
 #include "scene/SaverScene.h"
+#include "shell/Entry.h"
 #include "shell/Unit1.h"
 #include "shell/ini_proc.h"
 #include "sprites/StormSprite.h"
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -280,6 +282,51 @@ TEST_F(SaverWindowTest, TaskbarIsShownAgainOnlyWhenTheSaverHidIt) {
     }
 }
 
+// A saver killed, crashed or aborted cannot show the taskbars it hid: the program's next
+// start, in any mode, shows those whose saver has ended. Those of a saver that still runs,
+// and those the user hid, stay hidden.
+TEST_F(SaverWindowTest, TaskbarsOfASaverThatEndedAreShownAtTheNextStart) {
+    const TProcessStamp Ended{4242, 10};
+    const TProcessStamp Running{5151, 20};
+    const struct {
+        const char* Name;
+        std::optional<TProcessStamp> HiddenBy;
+        bool Shown;
+    } Cases[] = {
+        {"its saver ended", Ended, true},
+        {"its saver's id now another process's", TProcessStamp{5151, 19}, true},
+        {"its saver still runs", Running, false},
+        {"the user hid it", std::nullopt, false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        System.TaskbarShown = false;
+        System.HiddenBy.clear();
+        if (Case.HiddenBy)
+            System.HiddenBy[TFakeSaverSystem::TaskbarHandle(0)] = *Case.HiddenBy;
+        System.Running = {Running};
+        System.Process = TProcessStamp{6000, 30};
+        RunScreensaver({"/a"});
+        EXPECT_EQ(System.TaskbarShown, Case.Shown);
+        EXPECT_EQ(System.HiddenBy.empty(), Case.Shown || !Case.HiddenBy) << "the note goes";
+    }
+}
+
+TEST_F(SaverWindowTest, TaskbarsHiddenAreNotedUntilTheSaverShowsThemAgain) {
+    System.SecondaryTaskbars = {true, false};
+    Create();
+    Form->FormActivate(Form.get());
+    EXPECT_EQ(System.HiddenBy, (std::map<void*, TProcessStamp>{
+                                   {TFakeSaverSystem::TaskbarHandle(0), System.Process},
+                                   {TFakeSaverSystem::TaskbarHandle(1), System.Process}}));
+    // Another start while this saver runs leaves them hidden.
+    System.ShowTaskbarsOfEndedSavers();
+    EXPECT_FALSE(System.TaskbarShown);
+    Form.reset();
+    EXPECT_TRUE(System.TaskbarShown);
+    EXPECT_TRUE(System.HiddenBy.empty());
+}
+
 TEST_F(SaverWindowTest, CustomSceneChoice) {
     struct {
         const char* Scene;
@@ -478,28 +525,127 @@ TEST_F(SaverWindowTest, OnlyAPointerThatReallyMovedCounts) {
     }
 }
 
+// A start that stalls (a busy shell, a slow disk) eats nothing of the grace period: once
+// frames come, they are on the screen two seconds before a move or a key ends the saver.
 TEST_F(SaverWindowTest, GracePeriodCountsFromTheFirstFrameByTheClock) {
     Create();
     Form->FormActivate(Form.get());
-    MovePointer(50, 50);
     uint16_t Key = 'A';
-    // A start that stalls (a busy shell, a slow disk) eats nothing of the grace period.
     System.Clock += 5000;
-    Form->Surface1MouseMove(Form->Surface1, 0, 1, 1);
-    Form->FormKeyDown(Form.get(), Key, 0);
-    EXPECT_FALSE(Form->GracePeriodOver());
     RenderFrame();
     System.Clock += 1999;
+    MovePointer(50, 50);
     Form->Surface1MouseMove(Form->Surface1, 0, 1, 1);
     Form->FormKeyDown(Form.get(), Key, 0);
+    Form->Surface1->MouseDown(mbLeft, 0, 1, 1);
     EXPECT_EQ(Closes, 0);
     EXPECT_FALSE(Form->GracePeriodOver());
     // Later frames do not start it again.
     RenderFrame();
     System.Clock += 1;
     EXPECT_TRUE(Form->GracePeriodOver());
+    MovePointer(50, 50);
     Form->Surface1MouseMove(Form->Surface1, 0, 1, 1);
     EXPECT_EQ(Closes, 1);
+}
+
+// A picture that is slow to load holds the window before its first activation ends: what
+// the user did meanwhile is no reason to end.
+TEST_F(SaverWindowTest, GracePeriodCountsFromTheEndOfTheFirstActivation) {
+    Create();
+    Form->FormShow(Form.get());
+    System.Clock += 5000;
+    Form->FormActivate(Form.get());
+    Form->Surface1->SetActive(false);
+    MovePointer(50, 50);
+    Form->Surface1MouseMove(Form->Surface1, 0, 1, 1);
+    Form->Surface1->MouseDown(mbLeft, 0, 1, 1);
+    EXPECT_EQ(Closes, 0);
+    System.Clock += 2000;
+    Form->Surface1->MouseDown(mbLeft, 0, 1, 1);
+    EXPECT_EQ(Closes, 1);
+}
+
+class TUnseen : public IScreenPresence {
+public:
+    bool Seen() override { return false; }
+    int32_t RefreshRate() override { return 0; }
+};
+
+// The screen unseen (display off, covered, locked): no frame is drawn, and a move or a click
+// over the surface still ends the saver two seconds after it showed, as a key does.
+TEST_F(SaverWindowTest, AnUnseenSaverEndsOnAMoveOrAClick) {
+    using TInput = void (*)(TForm1&, TFakeSaverSystem&);
+    const struct {
+        const char* Name;
+        TInput Input;
+    } Inputs[] = {
+        {"a move of 300 px",
+         [](TForm1& F, TFakeSaverSystem& S) {
+             S.Cursor.X += 300;
+             F.Surface1->MouseMove(0, 5, 5);
+         }},
+        {"a press", [](TForm1& F, TFakeSaverSystem&) { F.Surface1->MouseDown(mbLeft, 0, 5, 5); }},
+        {"a release", [](TForm1& F, TFakeSaverSystem&) { F.Surface1->MouseUp(mbRight, 0, 5, 5); }},
+    };
+    for (const auto& Case : Inputs) {
+        SCOPED_TRACE(Case.Name);
+        Closes = 0;
+        Create();
+        Form->Surface1->SetPresence(std::make_unique<TUnseen>());
+        Form->FormShow(Form.get());
+        Form->FormActivate(Form.get());
+        RenderFrame();
+        EXPECT_TRUE(Form->Surface1->Paused());
+        System.Clock += 1999;
+        Case.Input(*Form, System);
+        EXPECT_EQ(Closes, 0) << "inside the grace period";
+        System.Clock += 60000;
+        RenderFrame();
+        Case.Input(*Form, System);
+        EXPECT_EQ(Closes, 1);
+        Form.reset();
+    }
+}
+
+// The slack is taken from where the pointer rests: a nudge while the saver starts moves the
+// resting point, a twitch later is no move.
+TEST_F(SaverWindowTest, PointerSlackCountsFromWhereItRestsAfterTheGracePeriodsMoves) {
+    struct TMove {
+        uint32_t At; // ms after the first frame
+        int32_t Far; // px to the right
+    };
+    const struct {
+        TMove First, Second;
+        bool Ends;
+    } Cases[] = {
+        {{1000, 20}, {3500, 1}, false},  {{1000, 20}, {3500, 2}, false},
+        {{1000, 20}, {3500, 4}, false},  {{1000, 20}, {3500, 5}, true},
+        {{1990, 300}, {2100, 3}, false}, // a nudge at the end, a twitch just after
+        {{1000, 2}, {3500, 3}, true},    // within the slack the resting point stays
+        {{2500, 3}, {3500, 1}, false},   {{2500, 3}, {3500, 2}, true},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << Case.First.Far << " px at " << Case.First.At << " ms, " << Case.Second.Far
+                     << " px at " << Case.Second.At << " ms");
+        Closes = 0;
+        Create();
+        Form->FormShow(Form.get());
+        Form->FormActivate(Form.get());
+        RenderFrame();
+        const uint32_t FirstFrame = System.Clock;
+        const TPoint Rest = System.Cursor;
+        for (const TMove& Move : {Case.First, Case.Second}) {
+            EXPECT_EQ(Closes, 0);
+            System.Clock = FirstFrame + Move.At;
+            MovePointer(Move.Far, 0);
+            Form->Surface1->MouseMove(0, 5, 5);
+        }
+        EXPECT_EQ(Closes, Case.Ends ? 1 : 0);
+        Form.reset();
+        System.Cursor = Rest;
+    }
 }
 
 TEST_F(SaverWindowTest, EveryOtherInputClosesAtOnceOnNt) {
@@ -572,6 +718,32 @@ TEST_F(SaverWindowTest, WindowInFrontIsLookedAtAgainAfterDeactivation) {
     System.OtherProgramInFront = true;
     Form->FrontCheck()->Fire();
     EXPECT_EQ(Closes, 1);
+    EXPECT_FALSE(Form->FrontCheck()->Enabled());
+}
+
+// A window that comes to the front later (after a secure-desktop switch, from a program
+// slow to start) ends the saver too, as long as the saver is inactive.
+TEST_F(SaverWindowTest, WindowInFrontIsLookedForWhileTheSaverIsInactive) {
+    Create();
+    Form->FormActivate(Form.get());
+    Form->FormDeactivate(Form.get());
+    for (int32_t Look = 0; Look < 10; ++Look) // one second at 100 ms
+        Form->FrontCheck()->Fire();
+    EXPECT_EQ(Closes, 0);
+    EXPECT_TRUE(Form->FrontCheck()->Enabled());
+    System.OtherProgramInFront = true;
+    Form->FrontCheck()->Fire();
+    EXPECT_EQ(Closes, 1);
+    EXPECT_FALSE(Form->FrontCheck()->Enabled());
+    Form.reset();
+
+    // Active again: no more looks.
+    System.OtherProgramInFront = false;
+    Closes = 0;
+    Create();
+    Form->FormActivate(Form.get());
+    Form->FormDeactivate(Form.get());
+    Form->FormActivate(Form.get());
     EXPECT_FALSE(Form->FrontCheck()->Enabled());
 }
 

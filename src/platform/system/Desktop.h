@@ -3,6 +3,7 @@
 #include "platform/core/Rect.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,21 @@ enum TShowCommand : uint8_t { swHide, swShowNoActivate };
 // Asks the window's own thread to show or hide it and returns at once: the window may
 // belong to another program that is busy or hung.
 void ShowWindowAsync(void* Window, TShowCommand Command);
+
+// A process as it can be told apart from a later one that got the same id.
+struct TProcessStamp {
+    uint32_t Id = 0;
+    uint64_t Started = 0; // the system's creation time
+    friend bool operator==(const TProcessStamp&, const TProcessStamp&) = default;
+};
+TProcessStamp CurrentProcessStamp();
+// False once that process has ended, also when its id now names another process.
+bool ProcessRunning(const TProcessStamp& Process);
+// A process noted on a window, any program's, under Name; it goes with the window. Nothing
+// clears it. Natively the notes are kept in this process.
+void SetWindowProcessNote(void* Window, const std::string& Name,
+                          const std::optional<TProcessStamp>& Process);
+std::optional<TProcessStamp> WindowProcessNote(void* Window, const std::string& Name);
 
 // Holds Name for the rest of the process's life, in the user's session; false when another
 // process holds it already. Natively every claim succeeds.

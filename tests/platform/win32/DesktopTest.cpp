@@ -43,4 +43,45 @@ TEST(DesktopTest, EveryTopLevelWindowOfAClassIsFound) {
     UnregisterClassA(Class.lpszClassName, Class.hInstance);
 }
 
+// A saver that ended is told from a running one, also when its id has been given again.
+TEST(DesktopTest, ProcessStampsTellARunningProcessFromAnEndedOne) {
+    const TProcessStamp Self = CurrentProcessStamp();
+    EXPECT_EQ(Self.Id, GetCurrentProcessId());
+    EXPECT_NE(Self.Started, 0u);
+    EXPECT_TRUE(ProcessRunning(Self));
+    EXPECT_FALSE(ProcessRunning(TProcessStamp{Self.Id, Self.Started + 1})) << "an id given again";
+
+    char Command[] = "cmd.exe /c exit 0";
+    STARTUPINFOA Startup{};
+    Startup.cb = sizeof Startup;
+    PROCESS_INFORMATION Child{};
+    ASSERT_TRUE(CreateProcessA(nullptr, Command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                               nullptr, &Startup, &Child));
+    FILETIME Created, Exited, Kernel, User;
+    ASSERT_TRUE(GetProcessTimes(Child.hProcess, &Created, &Exited, &Kernel, &User));
+    const TProcessStamp Ended{Child.dwProcessId,
+                              (uint64_t{Created.dwHighDateTime} << 32) | Created.dwLowDateTime};
+    ASSERT_EQ(WaitForSingleObject(Child.hProcess, 10000), WAIT_OBJECT_0);
+    // Still held open here, as a process that holds a handle to it would.
+    EXPECT_FALSE(ProcessRunning(Ended));
+    CloseHandle(Child.hThread);
+    CloseHandle(Child.hProcess);
+    EXPECT_FALSE(ProcessRunning(Ended));
+}
+
+// The note lives on the window, any program's; it goes with the window.
+TEST(DesktopTest, ProcessNoteOnAWindow) {
+    HWND Window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(Window, nullptr);
+    EXPECT_FALSE(WindowProcessNote(Window, "NivoraTest.Note").has_value());
+    const TProcessStamp Stamp{0x12345678u, 0x0123456789ABCDEFull};
+    SetWindowProcessNote(Window, "NivoraTest.Note", Stamp);
+    EXPECT_EQ(WindowProcessNote(Window, "NivoraTest.Note"), Stamp);
+    EXPECT_FALSE(WindowProcessNote(Window, "NivoraTest.Other").has_value());
+    SetWindowProcessNote(Window, "NivoraTest.Note", std::nullopt);
+    EXPECT_FALSE(WindowProcessNote(Window, "NivoraTest.Note").has_value());
+    DestroyWindow(Window);
+}
+
 } // namespace

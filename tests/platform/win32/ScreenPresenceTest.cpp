@@ -29,12 +29,14 @@ protected:
         return FindWindowExA(HWND_MESSAGE, nullptr, "NivoraScreenPresence", nullptr);
     }
 
-    static void DisplayState(DWORD State) {
+    // This session's display.
+    static void DisplayState(DWORD State) { PowerSetting(GUID_SESSION_DISPLAY_STATUS, State); }
+    static void PowerSetting(const GUID& Which, DWORD State) {
         struct {
             POWERBROADCAST_SETTING Setting;
             DWORD Rest;
         } Message{};
-        Message.Setting.PowerSetting = GUID_CONSOLE_DISPLAY_STATE;
+        Message.Setting.PowerSetting = Which;
         Message.Setting.DataLength = sizeof(DWORD);
         CopyMemory(Message.Setting.Data, &State, sizeof(State));
         SendMessageA(Listener(), WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE,
@@ -60,6 +62,8 @@ TEST_F(ScreenPresenceTest, DisplayAndSessionNotificationsPauseAndResume) {
         {"display dimmed, still showing", [] { DisplayState(2); }, true},
         {"display off again", [] { DisplayState(0); }, false},
         {"display on", [] { DisplayState(1); }, true},
+        // In a remote session the user watches while the console's monitor is off.
+        {"the console's display off", [] { PowerSetting(GUID_CONSOLE_DISPLAY_STATE, 0); }, true},
         {"session locked", [] { Session(WTS_SESSION_LOCK); }, false},
         {"display off while locked", [] { DisplayState(0); }, false},
         {"display on, still locked", [] { DisplayState(1); }, false},

@@ -1,5 +1,11 @@
 #include "platform/system/Desktop.h"
 
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include <unistd.h>
+
 namespace nivora {
 
 uint32_t SystemVersion() {
@@ -24,6 +30,47 @@ bool WindowVisible(void*) {
 }
 
 void ShowWindowAsync(void*, TShowCommand) {}
+
+TProcessStamp CurrentProcessStamp() {
+    return TProcessStamp{static_cast<uint32_t>(::getpid()), 1};
+}
+
+bool ProcessRunning(const TProcessStamp& Process) {
+    return Process == CurrentProcessStamp();
+}
+
+namespace {
+
+struct TNotes {
+    std::mutex Lock;
+    std::map<std::pair<void*, std::string>, TProcessStamp> Held;
+};
+
+TNotes& Notes() {
+    static TNotes Instance;
+    return Instance;
+}
+
+} // namespace
+
+void SetWindowProcessNote(void* Window, const std::string& Name,
+                          const std::optional<TProcessStamp>& Process) {
+    TNotes& All = Notes();
+    const std::lock_guard Guard(All.Lock);
+    if (Process)
+        All.Held[{Window, Name}] = *Process;
+    else
+        All.Held.erase({Window, Name});
+}
+
+std::optional<TProcessStamp> WindowProcessNote(void* Window, const std::string& Name) {
+    TNotes& All = Notes();
+    const std::lock_guard Guard(All.Lock);
+    const auto Found = All.Held.find({Window, Name});
+    if (Found == All.Held.end())
+        return std::nullopt;
+    return Found->second;
+}
 
 bool ClaimInstance(const std::string&) {
     return true;

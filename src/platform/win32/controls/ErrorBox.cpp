@@ -1,3 +1,4 @@
+#include "platform/win32/controls/BoxOwner.h"
 #include "platform/win32/core/WideText.h"
 
 #include <windows.h>
@@ -7,8 +8,7 @@
 namespace nivora {
 
 void ShowSystemErrorBox(const std::string& Text) {
-    MessageBoxW(GetActiveWindow(), Widen(Text).c_str(), L"Nivora Screensaver",
-                MB_OK | MB_ICONERROR);
+    MessageBoxW(BoxOwner(), Widen(Text).c_str(), L"Nivora Screensaver", MB_OK | MB_ICONERROR);
 }
 
 } // namespace nivora

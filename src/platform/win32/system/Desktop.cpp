@@ -37,6 +37,83 @@ void ShowWindowAsync(void* Window, TShowCommand Command) {
         ::ShowWindowAsync(static_cast<HWND>(Window), Command == swHide ? SW_HIDE : SW_SHOWNA);
 }
 
+namespace {
+
+uint64_t CreationTime(HANDLE Process) {
+    FILETIME Created, Exited, Kernel, User;
+    if (!GetProcessTimes(Process, &Created, &Exited, &Kernel, &User))
+        return 0;
+    return (uint64_t{Created.dwHighDateTime} << 32) | Created.dwLowDateTime;
+}
+
+// Window properties hold a handle's width; the creation time goes in two halves.
+std::string IdProperty(const std::string& Name) {
+    return Name + ".Id";
+}
+std::string LowProperty(const std::string& Name) {
+    return Name + ".StartedLow";
+}
+std::string HighProperty(const std::string& Name) {
+    return Name + ".StartedHigh";
+}
+
+HANDLE AsProperty(uint32_t Value) {
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(Value));
+}
+
+uint32_t FromProperty(HANDLE Value) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(Value));
+}
+
+} // namespace
+
+TProcessStamp CurrentProcessStamp() {
+    return TProcessStamp{GetCurrentProcessId(), CreationTime(GetCurrentProcess())};
+}
+
+bool ProcessRunning(const TProcessStamp& Process) {
+    // A process we may not even look at is no saver of this user's.
+    const HANDLE Handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, Process.Id);
+    if (Handle == nullptr)
+        return false;
+    DWORD Code = 0;
+    const bool Running = GetExitCodeProcess(Handle, &Code) && Code == STILL_ACTIVE &&
+                         CreationTime(Handle) == Process.Started;
+    CloseHandle(Handle);
+    return Running;
+}
+
+void SetWindowProcessNote(void* Window, const std::string& Name,
+                          const std::optional<TProcessStamp>& Process) {
+    const auto Target = static_cast<HWND>(Window);
+    if (Target == nullptr)
+        return;
+    if (!Process) {
+        RemovePropA(Target, IdProperty(Name).c_str());
+        RemovePropA(Target, LowProperty(Name).c_str());
+        RemovePropA(Target, HighProperty(Name).c_str());
+        return;
+    }
+    // The id last: a note without it is no note.
+    SetPropA(Target, LowProperty(Name).c_str(),
+             AsProperty(static_cast<uint32_t>(Process->Started)));
+    SetPropA(Target, HighProperty(Name).c_str(),
+             AsProperty(static_cast<uint32_t>(Process->Started >> 32)));
+    SetPropA(Target, IdProperty(Name).c_str(), AsProperty(Process->Id));
+}
+
+std::optional<TProcessStamp> WindowProcessNote(void* Window, const std::string& Name) {
+    const auto Target = static_cast<HWND>(Window);
+    if (Target == nullptr)
+        return std::nullopt;
+    const uint32_t Id = FromProperty(GetPropA(Target, IdProperty(Name).c_str()));
+    if (Id == 0)
+        return std::nullopt;
+    const uint64_t Low = FromProperty(GetPropA(Target, LowProperty(Name).c_str()));
+    const uint64_t High = FromProperty(GetPropA(Target, HighProperty(Name).c_str()));
+    return TProcessStamp{Id, (High << 32) | Low};
+}
+
 bool ClaimInstance(const std::string& Name) {
     // Never closed: the system lets it go when the process ends, however it ends.
     const HANDLE Mutex = CreateMutexA(nullptr, FALSE, ("Local\\" + Name).c_str());

@@ -123,7 +123,9 @@ void TWin32ScreenPresence::Listen() {
     if (FListener == nullptr)
         return;
     SetWindowLongPtrA(FListener, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    FPowerNotify = RegisterPowerSettingNotification(FListener, &GUID_CONSOLE_DISPLAY_STATE,
+    // The display of this session: in a remote session the console's own monitor may be off
+    // while the user watches.
+    FPowerNotify = RegisterPowerSettingNotification(FListener, &GUID_SESSION_DISPLAY_STATUS,
                                                     DEVICE_NOTIFY_WINDOW_HANDLE);
     FSessionNotify = WTSRegisterSessionNotification(FListener, NOTIFY_FOR_THIS_SESSION) != FALSE;
 }
@@ -144,7 +146,7 @@ LRESULT CALLBACK TWin32ScreenPresence::WindowProc(HWND Window, UINT Msg, WPARAM 
 }
 
 void TWin32ScreenPresence::PowerSettingChanged(const POWERBROADCAST_SETTING& Setting) {
-    if (!IsEqualGUID(Setting.PowerSetting, GUID_CONSOLE_DISPLAY_STATE) ||
+    if (!IsEqualGUID(Setting.PowerSetting, GUID_SESSION_DISPLAY_STATUS) ||
         Setting.DataLength < sizeof(DWORD))
         return;
     DWORD State = 0;

@@ -1,6 +1,7 @@
 #include "platform/system/System.h"
 
 #include "platform/controls/Application.h"
+#include "platform/win32/controls/BoxOwner.h"
 #include "platform/win32/core/WideText.h"
 
 #include <windows.h>
@@ -29,7 +30,7 @@ void ProcessMessages() {
 }
 
 void ShowSystemMessageBox(const std::string& Text) {
-    MessageBoxW(GetActiveWindow(), Widen(Text).c_str(), L"Nivora Screensaver", MB_OK);
+    MessageBoxW(BoxOwner(), Widen(Text).c_str(), L"Nivora Screensaver", MB_OK);
 }
 
 } // namespace nivora

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# A saver that cannot show the taskbar again (killed from a task manager after a hang,
+# crashed, aborted) leaves it to the program's next start: the stand-in taskbar, hidden by
+# a /S that was then killed, shows again when the settings dialog is opened.
+set -u
+SCR="$1"
+WINE_RUN="$2"
+TASKBAR_EXE="$3"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
+
+TASKBAR=""
+DIALOG=""
+cleanup_killed() {
+    [ -n "$TASKBAR" ] && kill "$TASKBAR" 2>/dev/null
+    [ -n "$DIALOG" ] && kill "$DIALOG" 2>/dev/null
+    cleanup
+}
+trap cleanup_killed EXIT
+
+taskbar_visible() {
+    xdotool search --onlyvisible --name '^Nivora test taskbar$' >/dev/null 2>&1
+}
+
+# Waits up to the tenths of a second given for the taskbar to be shown (1) or hidden (0).
+wait_taskbar() { # 1|0 tenths
+    local _
+    for _ in $(seq "$2"); do
+        if taskbar_visible; then [ "$1" = 1 ] && return 0; else [ "$1" = 0 ] && return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+settings
+"$WINE_RUN" "$TASKBAR_EXE" >"$WORK/taskbar.txt" &
+TASKBAR=$!
+wait_for_word "$WORK/taskbar.txt" ready
+wait_taskbar 1 50 || fail "the stand-in taskbar did not show"
+
+start_saver
+wait_taskbar 0 50 || fail "the taskbar was not hidden while the saver ran"
+expect_running "while it hid the taskbar"
+# As a task manager ends it: at once, nothing of the saver's runs after.
+kill -KILL "$SAVER"
+wait "$SAVER" 2>/dev/null
+SAVER=""
+sleep 1
+taskbar_visible && fail "the taskbar showed again with no start after the kill: the test shows nothing"
+
+"$WINE_RUN" "$SCR" /C 2>"$WORK/dialog.err" &
+DIALOG=$!
+# The taskbar answers in two seconds.
+if ! wait_taskbar 1 60; then
+    kill -0 "$DIALOG" 2>/dev/null ||
+        fail "the settings dialog ended early; Wine said: $(tail -n 5 "$WORK/dialog.err")"
+    fail "the taskbar stayed hidden after the killed saver and a start of the settings"
+fi
+kill -0 "$DIALOG" 2>/dev/null ||
+    fail "the settings dialog ended early; Wine said: $(tail -n 5 "$WORK/dialog.err")"
+
+# The next saver hides it and shows it again as ever.
+kill "$DIALOG" 2>/dev/null
+wait "$DIALOG" 2>/dev/null
+DIALOG=""
+start_saver
+wait_taskbar 0 50 || fail "the next saver did not hide the taskbar"
+sleep 2.5
+end_saver_by_key "the saver after the killed one"
+wait_taskbar 1 50 || fail "the taskbar did not come back after the next saver"
+kill -0 "$TASKBAR" 2>/dev/null || fail "the stand-in taskbar ended"
+
+echo "a killed saver's hidden taskbar showed again at the next start (/C); the next saver" \
+    "hid it and showed it again"
