@@ -7,6 +7,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,16 @@ int RecordXError(Display*, XErrorEvent* Event) {
     return 0;
 }
 
+// Xlib's own handler would call exit(), whose static destructors race the pacing thread; a
+// lost server leaves nothing to clean up that the kernel does not.
+int ConnectionLost(Display*) {
+    static constexpr char Message[] = "snowsaver: the connection to the X server was lost\n";
+    if (write(STDERR_FILENO, Message, sizeof Message - 1) < 0) {
+        // Ending matters more than the message.
+    }
+    _exit(1);
+}
+
 uint64_t WindowFromEnvironment() {
     const char* Text = std::getenv("XSCREENSAVER_WINDOW");
     if (Text == nullptr || *Text == '\0')
@@ -32,6 +43,33 @@ uint64_t WindowFromEnvironment() {
     char* End = nullptr;
     const unsigned long long Id = std::strtoull(Text, &End, 0);
     return End != nullptr && *End == '\0' ? Id : 0;
+}
+
+// What window managers and tools read: the class, the process and its machine, and the place
+// asked for.
+void DescribeOwnWindow(Display* Dpy, Window Win, const TX11Place& Place, int X, int Y) {
+    std::string Name = Place.ResName, Class = Place.ResClass;
+    XClassHint Hint{Name.data(), Class.data()};
+    XSetClassHint(Dpy, Win, &Hint);
+    char Host[256] = {};
+    if (gethostname(Host, sizeof Host - 1) == 0) {
+        XTextProperty Machine{};
+        char* Hosts[] = {Host};
+        if (XStringListToTextProperty(Hosts, 1, &Machine) != 0) {
+            XSetWMClientMachine(Dpy, Win, &Machine);
+            XFree(Machine.value);
+        }
+    }
+    const long Pid = static_cast<long>(getpid());
+    XChangeProperty(Dpy, Win, XInternAtom(Dpy, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&Pid), 1);
+    XSizeHints Hints{};
+    Hints.flags = USSize | (Place.Placed ? USPosition : 0);
+    Hints.x = X;
+    Hints.y = Y;
+    Hints.width = Place.Width;
+    Hints.height = Place.Height;
+    XSetWMNormalHints(Dpy, Win, &Hints);
 }
 
 } // namespace
@@ -134,12 +172,14 @@ TX11Window::~TX11Window() = default;
 
 std::unique_ptr<TX11Window> TX11Window::Open(const TX11Place& Place, std::string& Error) {
     auto I = std::make_unique<TImpl>();
-    I->Dpy = XOpenDisplay(nullptr);
+    I->Dpy = XOpenDisplay(Place.Display.empty() ? nullptr : Place.Display.c_str());
     if (I->Dpy == nullptr) {
-        Error = "cannot open the display";
+        Error = "cannot open the display " +
+                (Place.Display.empty() ? std::string(XDisplayName(nullptr)) : Place.Display);
         return nullptr;
     }
     XSetErrorHandler(RecordXError);
+    XSetIOErrorHandler(ConnectionLost);
     const int Screen = DefaultScreen(I->Dpy);
     I->ScreenWidth = DisplayWidth(I->Dpy, Screen);
     I->ScreenHeight = DisplayHeight(I->Dpy, Screen);
@@ -151,12 +191,15 @@ std::unique_ptr<TX11Window> TX11Window::Open(const TX11Place& Place, std::string
         Attributes.background_pixel = BlackPixel(I->Dpy, Screen);
         Attributes.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask |
                                 ButtonPressMask | VisibilityChangeMask;
+        const int X = Place.FromRight ? I->ScreenWidth - Place.Width - Place.Left : Place.Left;
+        const int Y = Place.FromBottom ? I->ScreenHeight - Place.Height - Place.Top : Place.Top;
         I->Win =
-            XCreateWindow(I->Dpy, RootWindow(I->Dpy, Screen), 0, 0,
+            XCreateWindow(I->Dpy, RootWindow(I->Dpy, Screen), X, Y,
                           static_cast<unsigned>(Place.Width), static_cast<unsigned>(Place.Height),
                           0, I->Depth, InputOutput, I->Vis, CWBackPixel | CWEventMask, &Attributes);
         I->OwnWindow = true;
         XStoreName(I->Dpy, I->Win, Place.Title.c_str());
+        DescribeOwnWindow(I->Dpy, I->Win, Place, X, Y);
         I->DeleteWindow = XInternAtom(I->Dpy, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(I->Dpy, I->Win, &I->DeleteWindow, 1);
         XMapWindow(I->Dpy, I->Win);
