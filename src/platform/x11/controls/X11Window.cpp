@@ -5,13 +5,17 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace nivora {
@@ -28,13 +32,61 @@ int RecordXError(Display*, XErrorEvent* Event) {
 
 // Xlib's own handler would call exit(), whose static destructors race the pacing thread; a
 // lost server leaves nothing to clean up that the kernel does not.
-int ConnectionLost(Display*) {
+[[noreturn]] void EndForLostConnection() {
     static constexpr char Message[] = "snowsaver: the connection to the X server was lost\n";
     if (write(STDERR_FILENO, Message, sizeof Message - 1) < 0) {
         // Ending matters more than the message.
     }
     _exit(1);
 }
+
+int ConnectionLost(Display*) {
+    EndForLostConnection();
+}
+
+// Xlib notices a lost server only at the main thread's next call, which a long frame may
+// put off: this thread sees the connection hang up at once. It only polls the descriptor;
+// Xlib stays the main thread's.
+class TConnectionWatch {
+public:
+    explicit TConnectionWatch(int Connection) {
+        if (pipe2(FStop, O_CLOEXEC) != 0)
+            return;
+        FThread = std::thread([this, Connection] { Watch(Connection); });
+    }
+    ~TConnectionWatch() {
+        if (FThread.joinable()) {
+            const char Byte = 1;
+            while (write(FStop[1], &Byte, 1) < 0 && errno == EINTR) {
+            }
+            FThread.join();
+        }
+        for (int Fd : FStop)
+            if (Fd >= 0)
+                close(Fd);
+    }
+    TConnectionWatch(const TConnectionWatch&) = delete;
+    TConnectionWatch& operator=(const TConnectionWatch&) = delete;
+
+private:
+    void Watch(int Connection) {
+        for (;;) {
+            pollfd Fds[2] = {{Connection, POLLRDHUP, 0}, {FStop[0], POLLIN, 0}};
+            if (poll(Fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if ((Fds[1].revents & POLLIN) != 0)
+                return;
+            if ((Fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
+                EndForLostConnection();
+        }
+    }
+
+    int FStop[2] = {-1, -1};
+    std::thread FThread;
+};
 
 uint64_t WindowFromEnvironment() {
     const char* Text = std::getenv("XSCREENSAVER_WINDOW");
@@ -88,6 +140,7 @@ struct TX11Window::TImpl {
     bool Covered = false;
     Atom DeleteWindow = 0;
     GC Gc = nullptr;
+    std::unique_ptr<TConnectionWatch> Watch;
 
     bool UseShm = false;
     int CompletionType = -1;
@@ -97,6 +150,8 @@ struct TX11Window::TImpl {
     bool Busy = false;
 
     ~TImpl() {
+        // Before the connection closes, which would look like a lost one.
+        Watch.reset();
         FreeImage();
         if (Gc != nullptr)
             XFreeGC(Dpy, Gc);
@@ -270,6 +325,7 @@ std::unique_ptr<TX11Window> TX11Window::Open(const TX11Place& Place, std::string
         Error = "the window cannot be drawn on";
         return nullptr;
     }
+    I->Watch = std::make_unique<TConnectionWatch>(ConnectionNumber(I->Dpy));
     return std::unique_ptr<TX11Window>(new TX11Window(std::move(I)));
 }
 
