@@ -2,7 +2,8 @@
 # The native saver's Debian package, made by CPack from this build tree: it holds the stripped
 # program, its description, its man page and its desktop entry under xscreensaver's folders;
 # its dependencies are computed; it installs into a root of its own, the installed program
-# takes every option the description and the man page name, and it removes cleanly.
+# takes every option the description and the man page name, and it removes cleanly. Without
+# a package, `cmake --install --prefix DIR --strip` puts the same files below DIR.
 set -u
 BUILD_DIR="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
@@ -13,6 +14,21 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
+
+# The prefix given at install time, not the configured one, in the paths and in the entry.
+PREFIX="$WORK/prefix"
+cmake --install "$BUILD_DIR" --prefix "$PREFIX" --strip >"$WORK/install.log" 2>&1 ||
+    fail "cmake --install failed: $(cat "$WORK/install.log")"
+(cd "$PREFIX" && find . -type f | sed 's|^\./||' | sort) >"$WORK/installed"
+printf '%s\n' libexec/xscreensaver/snowsaver share/xscreensaver/config/snowsaver.xml \
+    share/man/man6/snowsaver.6 share/applications/screensavers/snowsaver.desktop |
+    sort >"$WORK/expected"
+diff "$WORK/expected" "$WORK/installed" || fail "the prefix holds other files than expected"
+readelf -S "$PREFIX/libexec/xscreensaver/snowsaver" | grep -q '\.symtab' &&
+    fail "--strip left the program's symbols"
+grep -q "^Exec=$PREFIX/libexec/xscreensaver/snowsaver -root$" \
+    "$PREFIX/share/applications/screensavers/snowsaver.desktop" ||
+    fail "the desktop entry names another program: $(grep Exec "$PREFIX"/share/applications/*/*)"
 
 (cd "$WORK" && cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$WORK/out") \
     >"$WORK/cpack.log" 2>&1 || fail "cpack failed: $(cat "$WORK/cpack.log")"
