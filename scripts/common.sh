@@ -12,6 +12,8 @@ PACKAGES=(cmake make g++ googletest libgtest-dev libbenchmark-dev
           # files, and the daemon it runs under.
           libx11-dev libxext-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev
           xscreensaver util-linux procps
+          # The native saver's Debian package: dpkg-shlibdeps computes its dependencies.
+          dpkg-dev
           # Two monitors for Wine: an X server with the dummy video driver.
           xserver-xorg-core xserver-xorg-video-dummy)
 
@@ -48,6 +50,15 @@ build_bench() {
     log "native build (benchmarks)"
     configure_and_build "$BUILD/bench" -DCMAKE_BUILD_TYPE=Release -DNIVORA_TESTS=OFF \
         -DNIVORA_BENCH=ON
+}
+
+# The native saver's Debian package, optimised and stripped; prints the .deb's path.
+build_package() {
+    log "native saver package"
+    TARGET=snowsaver configure_and_build "$BUILD/package" -DCMAKE_BUILD_TYPE=Release \
+        -DNIVORA_TESTS=OFF >&2
+    (cd "$BUILD/package" && cpack -G DEB >&2)
+    ls "$BUILD/package"/nivora-snowsaver_*.deb
 }
 
 build_windows() {

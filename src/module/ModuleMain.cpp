@@ -9,6 +9,7 @@
 #include "platform/graphics/MemoryBuffer.h"
 #include "platform/x11/controls/X11Loop.h"
 #include "platform/x11/graphics/PngFile.h"
+#include "platform/x11/system/TerminationSignals.h"
 #include "text/SmoothText.h"
 
 #include <algorithm>
@@ -47,15 +48,25 @@ int Render(const TModuleOptions& Options, std::ostream& Err) {
     return 0;
 }
 
-int Show(const std::string& Program, const TModuleOptions& Options, std::ostream& Err) {
+// Returns the exit code; Signal is the termination signal that ended the loop, or 0.
+int Show(const std::string& Program, const TModuleOptions& Options, std::ostream& Err,
+         int& Signal) {
     TX11Place Place;
+    Place.Display = Options.Display;
     Place.Kind = Options.Target == mtRoot       ? TX11Place::Root
                  : Options.Target == mtWindowId ? TX11Place::Given
                                                 : TX11Place::Own;
     Place.WindowId = Options.WindowId;
     Place.Width = Options.Width;
     Place.Height = Options.Height;
+    Place.Placed = Options.Placed;
+    Place.Left = Options.Left;
+    Place.Top = Options.Top;
+    Place.FromRight = Options.FromRight;
+    Place.FromBottom = Options.FromBottom;
     Place.Title = "Nivora Screensaver";
+    Place.ResName = "snowsaver";
+    Place.ResClass = "Snowsaver";
     std::string Error;
     const std::unique_ptr<TX11Window> Window = TX11Window::Open(Place, Error);
     if (!Window) {
@@ -83,7 +94,7 @@ int Show(const std::string& Program, const TModuleOptions& Options, std::ostream
 
     TX11Loop Loop;
     const bool OwnWindow = Place.Kind == TX11Place::Own;
-    Loop.Run(*Window, [&](TX11EventKind Kind) {
+    Signal = Loop.Run(*Window, [&](TX11EventKind Kind) {
         switch (Kind) {
         case xeInput:
             // Input on someone else's window belongs to them.
@@ -121,9 +132,20 @@ int RunModule(const std::string& Program, const std::vector<std::string>& Argume
         Out << ModuleUsage(Program);
         return 0;
     }
+    if (Options.Version) {
+        Out << ModuleVersion();
+        return 0;
+    }
     if (Options.Target == mtRender)
         return Render(Options, Err);
-    return Show(Program, Options, Err);
+    int Signal = 0;
+    const int Code = Show(Program, Options, Err, Signal);
+    // Everything is released by now: the window, the shared memory, the pacing thread.
+    if (Signal != 0) {
+        Err.flush();
+        EndBySignal(Signal);
+    }
+    return Code;
 }
 
 } // namespace nivora

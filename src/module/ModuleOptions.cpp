@@ -49,6 +49,51 @@ bool Size(const std::string& Text, int32_t& Width, int32_t& Height) {
     return true;
 }
 
+// X's geometry: [=][WxH][{+-}X{+-}Y]. The offsets' signs say which edge they count from.
+bool Geometry(std::string Text, TModuleOptions& O) {
+    if (!Text.empty() && Text[0] == '=')
+        Text.erase(0, 1);
+    const auto Sign = Text.find_first_of("+-");
+    const std::string SizePart = Text.substr(0, Sign);
+    int32_t W = O.Width, H = O.Height;
+    if (!SizePart.empty() && !Size(SizePart, W, H))
+        return false;
+    if (Sign == std::string::npos) {
+        if (SizePart.empty())
+            return false;
+        O.Width = W;
+        O.Height = H;
+        return true;
+    }
+    const auto Second = Text.find_first_of("+-", Sign + 1);
+    if (Second == std::string::npos)
+        return false;
+    const auto X = Decimal(Text.substr(Sign + 1, Second - Sign - 1), 0, MaxSide);
+    const auto Y = Decimal(Text.substr(Second + 1), 0, MaxSide);
+    if (!X || !Y)
+        return false;
+    O.Width = W;
+    O.Height = H;
+    O.Placed = true;
+    O.Left = static_cast<int32_t>(*X);
+    O.Top = static_cast<int32_t>(*Y);
+    O.FromRight = Text[Sign] == '-';
+    O.FromBottom = Text[Second] == '-';
+    return true;
+}
+
+// The names xscreensaver's hacks take for -visual, or a visual's number.
+bool VisualName(std::string Text) {
+    for (char& C : Text)
+        C = static_cast<char>(C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C);
+    for (const char* Name :
+         {"default", "best", "mono", "color", "colour", "gray", "grey", "truecolor", "directcolor",
+          "pseudocolor", "staticcolor", "grayscale", "greyscale", "staticgray", "staticgrey"})
+        if (Text == Name)
+            return true;
+    return WindowId(Text).has_value();
+}
+
 TParsedOptions Refuse(std::string Why) {
     return TParsedOptions{std::nullopt, std::move(Why)};
 }
@@ -57,14 +102,8 @@ TParsedOptions Refuse(std::string Why) {
 
 TParsedOptions ParseModuleOptions(const std::vector<std::string>& Arguments) {
     TModuleOptions O;
-    bool TargetGiven = false, RenderGiven = false, OutGiven = false, SizeGiven = false;
-    const auto SetTarget = [&](TModuleTarget T) {
-        if (TargetGiven && O.Target != T)
-            return false;
-        O.Target = T;
-        TargetGiven = true;
-        return true;
-    };
+    bool Root = false, OwnWindow = false, IdGiven = false;
+    bool RenderGiven = false, OutGiven = false, SizeGiven = false;
     for (std::size_t I = 0; I < Arguments.size(); ++I) {
         const std::string& Arg = Arguments[I];
         if (Arg.size() < 2 || Arg[0] != '-')
@@ -74,18 +113,15 @@ TParsedOptions ParseModuleOptions(const std::vector<std::string>& Arguments) {
             return I + 1 < Arguments.size() ? &Arguments[++I] : nullptr;
         };
         if (Name == "root") {
-            if (!SetTarget(mtRoot))
-                return Refuse("-root conflicts with another place to draw");
+            Root = true;
         } else if (Name == "window") {
-            if (!SetTarget(mtWindow))
-                return Refuse("-window conflicts with another place to draw");
+            OwnWindow = true;
         } else if (Name == "window-id") {
             const std::string* V = Value();
             const auto Id = V ? WindowId(*V) : std::nullopt;
             if (!Id)
                 return Refuse("-window-id needs a window id");
-            if (!SetTarget(mtWindowId))
-                return Refuse("-window-id conflicts with another place to draw");
+            IdGiven = true;
             O.WindowId = *Id;
         } else if (Name == "count") {
             const std::string* V = Value();
@@ -105,8 +141,6 @@ TParsedOptions ParseModuleOptions(const std::vector<std::string>& Arguments) {
             const auto N = V ? Decimal(*V, 0, std::numeric_limits<int32_t>::max()) : std::nullopt;
             if (!N)
                 return Refuse("-render needs a frame number");
-            if (!SetTarget(mtRender))
-                return Refuse("-render conflicts with a window to draw in");
             O.RenderFrame = static_cast<int32_t>(*N);
             RenderGiven = true;
         } else if (Name == "out") {
@@ -120,12 +154,42 @@ TParsedOptions ParseModuleOptions(const std::vector<std::string>& Arguments) {
             if (V == nullptr || !Size(*V, O.Width, O.Height))
                 return Refuse("-size needs WIDTHxHEIGHT, each from 1 to 16384");
             SizeGiven = true;
+        } else if (Name == "display") {
+            const std::string* V = Value();
+            if (V == nullptr || V->empty())
+                return Refuse("-display needs a display name");
+            O.Display = *V;
+        } else if (Name == "geometry") {
+            const std::string* V = Value();
+            if (V == nullptr || !Geometry(*V, O))
+                return Refuse("-geometry needs WIDTHxHEIGHT, +X+Y or both, each from 0 to 16384");
+        } else if (Name == "delay") {
+            // Accepted and ignored: the snow steps every 5 ms and a picture goes out at most
+            // once a display refresh, so a frame delay would only make it slower.
+            const std::string* V = Value();
+            if (V == nullptr || !Decimal(*V, 0, std::numeric_limits<int32_t>::max()))
+                return Refuse("-delay needs a number of microseconds");
+        } else if (Name == "visual") {
+            // Accepted and ignored: the frames are drawn in the window's own visual, which
+            // must be TrueColor.
+            const std::string* V = Value();
+            if (V == nullptr || !VisualName(*V))
+                return Refuse("-visual needs a visual class name or number");
+        } else if (Name == "install" || Name == "noinstall") {
+            // Accepted and ignored: a TrueColor visual needs no colormap of its own.
         } else if (Name == "help" || Name == "h") {
             O.Help = true;
+        } else if (Name == "version") {
+            O.Version = true;
         } else {
             return Refuse("unknown option '" + Arg + "'");
         }
     }
+    if (RenderGiven && (Root || OwnWindow || IdGiven))
+        return Refuse("-render conflicts with a window to draw in");
+    if (!IdGiven && Root && OwnWindow)
+        return Refuse("-root conflicts with -window");
+    O.Target = RenderGiven ? mtRender : IdGiven ? mtWindowId : Root ? mtRoot : mtWindow;
     if (RenderGiven != OutGiven)
         return Refuse("-render and -out go together");
     if (SizeGiven && O.Target != mtRender && O.Target != mtWindow)
@@ -134,12 +198,29 @@ TParsedOptions ParseModuleOptions(const std::vector<std::string>& Arguments) {
 }
 
 std::string ModuleUsage(const std::string& Program) {
-    return "usage: " + Program +
-           " [-window | -root | -window-id ID] [-count 0..99999] [-scene FILE.bmp] [-fps]\n"
-           "       " +
-           Program +
-           " -render N -out FILE.png [-size WxH] [-count N] [-scene FILE.bmp]\n"
-           "Every option also takes two dashes (--root).\n";
+    return "usage: " + Program + " [options]\n" +
+           "Every option takes one dash or two (-root, --root).\n"
+           "  -window               a window of its own (the default); a key or a click ends it\n"
+           "  -root                 the daemon's window (XSCREENSAVER_WINDOW), else the root\n"
+           "  -window-id ID         a window someone else made (decimal or 0x hex); wins over\n"
+           "                        -root and -window\n"
+           "  -count N              snow flakes, 0 to 99999 (default 700)\n"
+           "  -scene FILE.bmp       a Windows bitmap of your own behind the snow\n"
+           "  -fps                  the steps per second in the top-left corner\n"
+           "  -display NAME         the X display (default $DISPLAY)\n"
+           "  -geometry WxH[+X+Y]   size and place of its own window\n"
+           "  -size WxH             size of its own window, or of -render's picture\n"
+           "  -delay USECS          accepted and ignored: the snow keeps its own pace\n"
+           "  -visual NAME          accepted and ignored: the window's visual is used\n"
+           "  -install, -noinstall  accepted and ignored: no colormap is needed\n"
+           "  -render N -out FILE.png\n"
+           "                        no display: frame N as a PNG picture\n"
+           "  -help                 this list\n"
+           "  -version              the version\n";
+}
+
+std::string ModuleVersion() {
+    return "snowsaver 2.0 (Nivora Screensaver)\n";
 }
 
 } // namespace nivora

@@ -15,10 +15,13 @@ enum TModuleTarget : uint8_t {
     mtRender    // no display: frame N written as a picture file
 };
 
-// The command line as the daemon and users give it. Every option takes one or two dashes.
+// The command line as the daemon, xscreensaver-settings and users give it. Every option takes
+// one or two dashes. -window-id wins over -root and -window, as the settings' preview needs.
 struct TModuleOptions {
     TModuleTarget Target = mtWindow;
     uint64_t WindowId = 0;
+    // The X display to open; empty takes $DISPLAY.
+    std::string Display;
     int32_t Count = 700;
     std::string Scene;
     bool ShowFps = false;
@@ -26,7 +29,13 @@ struct TModuleOptions {
     std::string Out;
     int32_t Width = 1366;
     int32_t Height = 768;
+    // -geometry's position for a window of our own: Left and Top from the screen's right and
+    // bottom edges when negative offsets were given.
+    bool Placed = false;
+    int32_t Left = 0, Top = 0;
+    bool FromRight = false, FromBottom = false;
     bool Help = false;
+    bool Version = false;
 };
 
 struct TParsedOptions {
@@ -37,7 +46,9 @@ struct TParsedOptions {
 
 // Arguments without the program's name.
 TParsedOptions ParseModuleOptions(const std::vector<std::string>& Arguments);
-// The short usage message, for the program's name.
+// The usage message with every option, for the program's name.
 std::string ModuleUsage(const std::string& Program);
+// The program's name and version, one line.
+std::string ModuleVersion();
 
 } // namespace nivora

@@ -1,13 +1,31 @@
 #!/usr/bin/env bash
 # The native saver as a module: -root (and --root) draws on the root window, or on the window
-# XSCREENSAVER_WINDOW names; -window-id on the window given. SIGTERM and SIGINT end it at once,
-# cleanly; input on a window not its own does not.
+# XSCREENSAVER_WINDOW names; -window-id on the window given, even after -root, as the
+# settings' preview runs it. SIGTERM and SIGINT end it at once, cleanly, and by that signal
+# (the daemon logs how its module ended); input on a window not its own does not.
 set -u
 SNOWSAVER="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/module-lib.sh"
 start_display
 ROOT=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 STARTED=()
+
+# Waits up to a second for the program to end; fails unless the signal ended it.
+expect_ended_by() { # signal what ended it
+    local _ code want=$((128 + $(kill -l "$1")))
+    for _ in $(seq 20); do
+        kill -0 "$SAVER" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$SAVER" 2>/dev/null && fail "still running a second after $2"
+    wait "$SAVER"
+    code=$?
+    SAVER=""
+    [ "$code" = "$want" ] ||
+        fail "ended with code $code, not by SIG$1 ($want), after $2: $(cat "$WORK/stderr")"
+    [ -s "$WORK/stderr" ] && fail "it wrote to stderr: $(cat "$WORK/stderr")"
+    return 0
+}
 
 run() { # name signal arguments...
     local name=$1 signal=$2
@@ -18,13 +36,14 @@ run() { # name signal arguments...
     xdotool key space
     kill -0 "$SAVER" 2>/dev/null || fail "$name: a key on the root window ended it"
     kill -"$signal" "$SAVER"
-    expect_ended "$name: SIG$signal"
+    expect_ended_by "$signal" "$name: SIG$signal"
 }
 
 run root TERM -root
 run dashes INT --root --count 700
 XSCREENSAVER_WINDOW=$ROOT run environment TERM -root
 run window-id TERM -window-id "$ROOT"
+run preview TERM --root --window-id "$ROOT"
 # No shared memory segment any of them made is left behind.
 for pid in "${STARTED[@]}"; do
     ipcs -m -p | awk -v p="$pid" '$3 == p { found = 1 } END { exit !found }' &&

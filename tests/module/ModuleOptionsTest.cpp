@@ -1,6 +1,8 @@
 // The command line as the daemon, the XML description and users write it.
 #include "module/ModuleOptions.h"
 
+#include "module/ModuleMain.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -38,6 +40,11 @@ TEST(ModuleOptionsTest, GoodLines) {
         {"--window --size 640x480", mtWindow, 0, 700, "", false, 0, "", 640, 480},
         {"-window-id 0x1a00003", mtWindowId, 0x1a00003, 700, "", false, 0, "", 1366, 768},
         {"--window-id 4194307", mtWindowId, 4194307, 700, "", false, 0, "", 1366, 768},
+        // The settings' preview adds -window-id to the programs line: the window wins.
+        {"--root --window-id 0x1a00003", mtWindowId, 0x1a00003, 700, "", false, 0, "", 1366, 768},
+        {"-window-id 5 -root", mtWindowId, 5, 700, "", false, 0, "", 1366, 768},
+        {"-window -window-id 6", mtWindowId, 6, 700, "", false, 0, "", 1366, 768},
+        {"-root -window -window-id 7", mtWindowId, 7, 700, "", false, 0, "", 1366, 768},
         {"-count 0", mtWindow, 0, 0, "", false, 0, "", 1366, 768},
         {"--root --count 99999", mtRoot, 0, 99999, "", false, 0, "", 1366, 768},
         {"-count 007", mtWindow, 0, 7, "", false, 0, "", 1366, 768},
@@ -71,7 +78,19 @@ TEST(ModuleOptionsTest, BadLinesAreRefusedWithAReason) {
         "-",                              // nothing after it
         "---root",                        // three dashes
         "-roo",                           // unknown
-        "-geometry 10x10",                // unknown
+        "-geometry",                      // no value
+        "-geometry 0x10",                 // zero width
+        "-geometry 10x10+5",              // one offset
+        "-geometry +5",                   // one offset
+        "-geometry =",                    // nothing
+        "-geometry 10y10",                // no size
+        "-display",                       // no value
+        "-delay",                         // no value
+        "-delay -5",                      // negative
+        "-delay soon",                    // not a number
+        "-visual",                        // no value
+        "-visual sparkly",                // no such class
+        "-window-id 5 -render 1 -out f",  // a window and a picture
         "-count",                         // no value
         "-count -1",                      // below the range
         "-count 100000",                  // above it
@@ -84,7 +103,6 @@ TEST(ModuleOptionsTest, BadLinesAreRefusedWithAReason) {
         "-window-id 0x",                  // no digits
         "-window-id 0x100000000",         // more than a window id holds
         "-root -window",                  // two places
-        "-window-id 5 -root",             // two places
         "-root -render 1 -out f.png",     // a window and a picture
         "-render 10",                     // no file
         "-out f.png",                     // no frame
@@ -107,11 +125,89 @@ TEST(ModuleOptionsTest, BadLinesAreRefusedWithAReason) {
     EXPECT_FALSE(ParseModuleOptions({""}).Options.has_value());
 }
 
+// What every xscreensaver hack takes: -display and -geometry mean what they say; -delay,
+// -visual and -install are taken and have no effect.
+struct TCommonCase {
+    const char* Line;
+    const char* Display;
+    int32_t Width, Height;
+    bool Placed;
+    int32_t Left, Top;
+    bool FromRight, FromBottom;
+};
+
+TEST(ModuleOptionsTest, CommonOptionsOfEveryHackAreAccepted) {
+    const TCommonCase Cases[] = {
+        {"-display :3", ":3", 1366, 768, false, 0, 0, false, false},
+        {"--display host:0.1 --root", "host:0.1", 1366, 768, false, 0, 0, false, false},
+        {"-geometry 640x480", "", 640, 480, false, 0, 0, false, false},
+        {"-geometry =640x480+10+20", "", 640, 480, true, 10, 20, false, false},
+        {"-geometry 800x600-0-5", "", 800, 600, true, 0, 5, true, true},
+        {"-geometry +7-8", "", 1366, 768, true, 7, 8, false, true},
+        {"-root -geometry 10x10", "", 10, 10, false, 0, 0, false, false},
+        {"-delay 20000", "", 1366, 768, false, 0, 0, false, false},
+        {"--delay 0 --root", "", 1366, 768, false, 0, 0, false, false},
+        {"-visual default -install", "", 1366, 768, false, 0, 0, false, false},
+        {"-visual TrueColor -noinstall", "", 1366, 768, false, 0, 0, false, false},
+        {"--visual 0x21", "", 1366, 768, false, 0, 0, false, false},
+    };
+    for (const TCommonCase& C : Cases) {
+        SCOPED_TRACE(C.Line);
+        const TParsedOptions P = ParseModuleOptions(Split(C.Line));
+        ASSERT_TRUE(P.Options.has_value()) << P.Error;
+        const TModuleOptions& O = *P.Options;
+        EXPECT_EQ(O.Display, C.Display);
+        EXPECT_EQ(O.Width, C.Width);
+        EXPECT_EQ(O.Height, C.Height);
+        EXPECT_EQ(O.Placed, C.Placed);
+        EXPECT_EQ(O.Left, C.Left);
+        EXPECT_EQ(O.Top, C.Top);
+        EXPECT_EQ(O.FromRight, C.FromRight);
+        EXPECT_EQ(O.FromBottom, C.FromBottom);
+    }
+    EXPECT_TRUE(ParseModuleOptions({"--help"}).Options->Help);
+    EXPECT_TRUE(ParseModuleOptions({"-h"}).Options->Help);
+    EXPECT_TRUE(ParseModuleOptions({"--version"}).Options->Version);
+}
+
 TEST(ModuleOptionsTest, UsageNamesEveryOption) {
     const std::string Usage = ModuleUsage("snowsaver");
-    for (const char* Option :
-         {"-window", "-root", "-window-id", "-count", "-scene", "-fps", "-render", "-out", "-size"})
+    for (const char* Option : {"-window", "-root", "-window-id", "-count", "-scene", "-fps",
+                               "-render", "-out", "-size", "-display", "-geometry", "-delay",
+                               "-visual", "-install", "-noinstall", "-help", "-version"})
         EXPECT_NE(Usage.find(Option), std::string::npos) << Option;
+}
+
+// The program as a shell runs it: a bad value prints why and the usage to stderr and ends
+// with 1; -help and -version answer on stdout; none of them touches a display.
+TEST(ModuleOptionsTest, ProgramAnswersWithoutADisplay) {
+    struct TCase {
+        const char* Line;
+        int Code;
+        const char* OutHas;
+        const char* ErrHas;
+    };
+    const TCase Cases[] = {
+        {"-count 100000", 1, nullptr, "-count needs a number from 0 to 99999"},
+        {"--root --delay soon", 1, nullptr, "-delay needs"},
+        {"-geometry 0x0", 1, nullptr, "-geometry needs"},
+        {"-visual sparkly", 1, nullptr, "-visual needs"},
+        {"--help", 0, "-window-id ID", nullptr},
+        {"--version", 0, "snowsaver 2.0", nullptr},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Line);
+        std::ostringstream Out, Err;
+        EXPECT_EQ(RunModule("snowsaver", Split(C.Line), Out, Err), C.Code);
+        if (C.ErrHas != nullptr) {
+            EXPECT_NE(Err.str().find(C.ErrHas), std::string::npos) << Err.str();
+            EXPECT_NE(Err.str().find("usage: snowsaver"), std::string::npos) << Err.str();
+            EXPECT_EQ(Out.str(), "");
+        } else {
+            EXPECT_NE(Out.str().find(C.OutHas), std::string::npos) << Out.str();
+            EXPECT_EQ(Err.str(), "");
+        }
+    }
 }
 
 } // namespace

@@ -31,8 +31,10 @@ struct TSyncState {
     bool HasMainThread = false;
 };
 
+// Never destroyed: a pacing thread may still wait on it while exit() runs the static
+// destructors.
 TSyncState& State() {
-    static TSyncState S;
+    static TSyncState& S = *new TSyncState;
     return S;
 }
 

@@ -9,7 +9,7 @@
 
 namespace nivora {
 
-bool TX11Loop::Run(TX11Window& Window, const TEventHandler& OnEvent) {
+int TX11Loop::Run(TX11Window& Window, const TEventHandler& OnEvent) {
     const TTerminationSignals Signals;
     FStopped = false;
     for (;;) {
@@ -18,19 +18,20 @@ bool TX11Loop::Run(TX11Window& Window, const TEventHandler& OnEvent) {
              Kind = Window.NextEvent())
             OnEvent(Kind);
         if (FStopped)
-            return false;
+            return 0;
         pollfd Fds[3] = {{Window.ConnectionFd(), POLLIN, 0},
                          {MainThreadWakeFd(), POLLIN, 0},
                          {Signals.Fd(), POLLIN, 0}};
         if (poll(Fds, 3, -1) < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return 0;
         }
-        if ((Fds[2].revents & POLLIN) != 0 && Signals.Raised())
-            return true;
+        if ((Fds[2].revents & POLLIN) != 0)
+            if (const int Signal = Signals.Raised())
+                return Signal;
         if ((Fds[0].revents & (POLLERR | POLLHUP)) != 0)
-            return false;
+            return 0;
         if ((Fds[1].revents & POLLIN) != 0) {
             DrainMainThreadWake();
             CheckSynchronize();

@@ -14,8 +14,8 @@ class TX11Loop {
 public:
     using TEventHandler = std::function<void(TX11EventKind)>;
 
-    // Returns true when a termination signal ended it.
-    bool Run(TX11Window& Window, const TEventHandler& OnEvent);
+    // Returns the termination signal that ended it, or 0.
+    int Run(TX11Window& Window, const TEventHandler& OnEvent);
     void Stop() { FStopped = true; }
 
 private:

@@ -5,12 +5,17 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace nivora {
@@ -25,6 +30,64 @@ int RecordXError(Display*, XErrorEvent* Event) {
     return 0;
 }
 
+// Xlib's own handler would call exit(), whose static destructors race the pacing thread; a
+// lost server leaves nothing to clean up that the kernel does not.
+[[noreturn]] void EndForLostConnection() {
+    static constexpr char Message[] = "snowsaver: the connection to the X server was lost\n";
+    if (write(STDERR_FILENO, Message, sizeof Message - 1) < 0) {
+        // Ending matters more than the message.
+    }
+    _exit(1);
+}
+
+int ConnectionLost(Display*) {
+    EndForLostConnection();
+}
+
+// Xlib notices a lost server only at the main thread's next call, which a long frame may
+// put off: this thread sees the connection hang up at once. It only polls the descriptor;
+// Xlib stays the main thread's.
+class TConnectionWatch {
+public:
+    explicit TConnectionWatch(int Connection) {
+        if (pipe2(FStop, O_CLOEXEC) != 0)
+            return;
+        FThread = std::thread([this, Connection] { Watch(Connection); });
+    }
+    ~TConnectionWatch() {
+        if (FThread.joinable()) {
+            const char Byte = 1;
+            while (write(FStop[1], &Byte, 1) < 0 && errno == EINTR) {
+            }
+            FThread.join();
+        }
+        for (int Fd : FStop)
+            if (Fd >= 0)
+                close(Fd);
+    }
+    TConnectionWatch(const TConnectionWatch&) = delete;
+    TConnectionWatch& operator=(const TConnectionWatch&) = delete;
+
+private:
+    void Watch(int Connection) {
+        for (;;) {
+            pollfd Fds[2] = {{Connection, POLLRDHUP, 0}, {FStop[0], POLLIN, 0}};
+            if (poll(Fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if ((Fds[1].revents & POLLIN) != 0)
+                return;
+            if ((Fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
+                EndForLostConnection();
+        }
+    }
+
+    int FStop[2] = {-1, -1};
+    std::thread FThread;
+};
+
 uint64_t WindowFromEnvironment() {
     const char* Text = std::getenv("XSCREENSAVER_WINDOW");
     if (Text == nullptr || *Text == '\0')
@@ -32,6 +95,33 @@ uint64_t WindowFromEnvironment() {
     char* End = nullptr;
     const unsigned long long Id = std::strtoull(Text, &End, 0);
     return End != nullptr && *End == '\0' ? Id : 0;
+}
+
+// What window managers and tools read: the class, the process and its machine, and the place
+// asked for.
+void DescribeOwnWindow(Display* Dpy, Window Win, const TX11Place& Place, int X, int Y) {
+    std::string Name = Place.ResName, Class = Place.ResClass;
+    XClassHint Hint{Name.data(), Class.data()};
+    XSetClassHint(Dpy, Win, &Hint);
+    char Host[256] = {};
+    if (gethostname(Host, sizeof Host - 1) == 0) {
+        XTextProperty Machine{};
+        char* Hosts[] = {Host};
+        if (XStringListToTextProperty(Hosts, 1, &Machine) != 0) {
+            XSetWMClientMachine(Dpy, Win, &Machine);
+            XFree(Machine.value);
+        }
+    }
+    const long Pid = static_cast<long>(getpid());
+    XChangeProperty(Dpy, Win, XInternAtom(Dpy, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&Pid), 1);
+    XSizeHints Hints{};
+    Hints.flags = USSize | (Place.Placed ? USPosition : 0);
+    Hints.x = X;
+    Hints.y = Y;
+    Hints.width = Place.Width;
+    Hints.height = Place.Height;
+    XSetWMNormalHints(Dpy, Win, &Hints);
 }
 
 } // namespace
@@ -50,6 +140,7 @@ struct TX11Window::TImpl {
     bool Covered = false;
     Atom DeleteWindow = 0;
     GC Gc = nullptr;
+    std::unique_ptr<TConnectionWatch> Watch;
 
     bool UseShm = false;
     int CompletionType = -1;
@@ -59,6 +150,8 @@ struct TX11Window::TImpl {
     bool Busy = false;
 
     ~TImpl() {
+        // Before the connection closes, which would look like a lost one.
+        Watch.reset();
         FreeImage();
         if (Gc != nullptr)
             XFreeGC(Dpy, Gc);
@@ -134,12 +227,14 @@ TX11Window::~TX11Window() = default;
 
 std::unique_ptr<TX11Window> TX11Window::Open(const TX11Place& Place, std::string& Error) {
     auto I = std::make_unique<TImpl>();
-    I->Dpy = XOpenDisplay(nullptr);
+    I->Dpy = XOpenDisplay(Place.Display.empty() ? nullptr : Place.Display.c_str());
     if (I->Dpy == nullptr) {
-        Error = "cannot open the display";
+        Error = "cannot open the display " +
+                (Place.Display.empty() ? std::string(XDisplayName(nullptr)) : Place.Display);
         return nullptr;
     }
     XSetErrorHandler(RecordXError);
+    XSetIOErrorHandler(ConnectionLost);
     const int Screen = DefaultScreen(I->Dpy);
     I->ScreenWidth = DisplayWidth(I->Dpy, Screen);
     I->ScreenHeight = DisplayHeight(I->Dpy, Screen);
@@ -151,12 +246,15 @@ std::unique_ptr<TX11Window> TX11Window::Open(const TX11Place& Place, std::string
         Attributes.background_pixel = BlackPixel(I->Dpy, Screen);
         Attributes.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask |
                                 ButtonPressMask | VisibilityChangeMask;
+        const int X = Place.FromRight ? I->ScreenWidth - Place.Width - Place.Left : Place.Left;
+        const int Y = Place.FromBottom ? I->ScreenHeight - Place.Height - Place.Top : Place.Top;
         I->Win =
-            XCreateWindow(I->Dpy, RootWindow(I->Dpy, Screen), 0, 0,
+            XCreateWindow(I->Dpy, RootWindow(I->Dpy, Screen), X, Y,
                           static_cast<unsigned>(Place.Width), static_cast<unsigned>(Place.Height),
                           0, I->Depth, InputOutput, I->Vis, CWBackPixel | CWEventMask, &Attributes);
         I->OwnWindow = true;
         XStoreName(I->Dpy, I->Win, Place.Title.c_str());
+        DescribeOwnWindow(I->Dpy, I->Win, Place, X, Y);
         I->DeleteWindow = XInternAtom(I->Dpy, "WM_DELETE_WINDOW", False);
         XSetWMProtocols(I->Dpy, I->Win, &I->DeleteWindow, 1);
         XMapWindow(I->Dpy, I->Win);
@@ -227,6 +325,7 @@ std::unique_ptr<TX11Window> TX11Window::Open(const TX11Place& Place, std::string
         Error = "the window cannot be drawn on";
         return nullptr;
     }
+    I->Watch = std::make_unique<TConnectionWatch>(ConnectionNumber(I->Dpy));
     return std::unique_ptr<TX11Window>(new TX11Window(std::move(I)));
 }
 

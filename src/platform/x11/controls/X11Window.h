@@ -21,10 +21,19 @@ enum TX11EventKind : uint8_t {
 // (the daemon's own when XSCREENSAVER_WINDOW names it).
 struct TX11Place {
     enum TKind : uint8_t { Own, Given, Root } Kind = Own;
+    // Empty takes $DISPLAY.
+    std::string Display;
     uint64_t WindowId = 0;
     int32_t Width = 1366;
     int32_t Height = 768;
+    // Our own window's place when Placed: Left and Top from the right and bottom edges when
+    // FromRight and FromBottom.
+    bool Placed = false;
+    int32_t Left = 0, Top = 0;
+    bool FromRight = false, FromBottom = false;
     std::string Title;
+    // WM_CLASS of our own window.
+    std::string ResName, ResClass;
 };
 
 // The pixel layout of the window's images: TrueColor only.
@@ -37,7 +46,9 @@ struct TX11PixelLayout {
 // One display connection and the window drawn on, with one image of the window's size that
 // the caller fills and puts: shared memory when the server offers it (the server reads it
 // while the next frame is drawn, so a put waits for the last one to complete), otherwise a
-// plain image sent through the connection. Main thread only.
+// plain image sent through the connection. Main thread only. A connection lost (the server
+// gone) ends the process at once with code 1: nothing more can be shown, and no thread may be
+// left waiting for a main thread that is stuck in Xlib.
 class TX11Window {
 public:
     // nullptr and Error set when the display, the window or its visual is unusable.

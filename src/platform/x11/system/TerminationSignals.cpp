@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace nivora {
@@ -12,9 +13,9 @@ namespace {
 int SignalPipe[2] = {-1, -1};
 struct sigaction OldTerm, OldInt;
 
-extern "C" void OnTerminationSignal(int) {
+extern "C" void OnTerminationSignal(int Signal) {
     const int Saved = errno;
-    const char Byte = 1;
+    const char Byte = static_cast<char>(Signal);
     if (SignalPipe[1] >= 0 && write(SignalPipe[1], &Byte, 1) < 0) {
         // A full pipe already says it.
     }
@@ -48,9 +49,19 @@ int TTerminationSignals::Fd() const {
     return SignalPipe[0];
 }
 
-bool TTerminationSignals::Raised() const {
-    char Byte;
-    return SignalPipe[0] >= 0 && read(SignalPipe[0], &Byte, 1) == 1;
+int TTerminationSignals::Raised() const {
+    char Byte = 0;
+    return SignalPipe[0] >= 0 && read(SignalPipe[0], &Byte, 1) == 1 ? Byte : 0;
+}
+
+void EndBySignal(int Signal) {
+    // The parent sees the signal as the cause, as it would without a handler.
+    signal(Signal, SIG_DFL);
+    sigset_t Set;
+    sigemptyset(&Set);
+    sigaddset(&Set, Signal);
+    pthread_sigmask(SIG_UNBLOCK, &Set, nullptr);
+    raise(Signal);
 }
 
 } // namespace nivora

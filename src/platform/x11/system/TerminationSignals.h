@@ -13,7 +13,12 @@ public:
     TTerminationSignals& operator=(const TTerminationSignals&) = delete;
 
     int Fd() const;
-    bool Raised() const;
+    // The signal that arrived, or 0.
+    int Raised() const;
 };
+
+// Ends the process by Signal with its default action, once everything is cleaned up, so the
+// parent sees how it ended. Returns only if the signal does not end the process.
+void EndBySignal(int Signal);
 
 } // namespace nivora
