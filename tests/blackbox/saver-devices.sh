@@ -66,16 +66,19 @@ rle_bomb "$WORK/bomb4.bmp" 4 26700
 rle_bomb "$WORK/bomb8.bmp" 8 46000
 [ "$(stat -c %s "$WORK/bomb4.bmp")" -eq 122 ] || fail "the 4-bit run-length file is not 122 bytes"
 
+# The pipe's holder stays in the session throughout, as a shell does: every saver starts on
+# a desktop that is there, not on one that Wine is ending after the last program.
+pipe="nivora-devices-$$"
+"$WINE_RUN" "$PIPE_HOLDER" "$pipe" 600000 >"$WORK/holder.txt" &
+HOLDER=$!
+wait_for_word "$WORK/holder.txt" ready
+
 echo "this is no picture" >"$WORK/broken.bmp"
 observe "Z:${WORK//\//\\}\\broken.bmp"
 error_strip=$STRIP error_rgb=$RGB
 observe "Z:${WORK//\//\\}\\missing.bmp"
 [ "$STRIP" -eq "$error_strip" ] || fail "a missing file: credit line $STRIP px wide, a broken one $error_strip"
 
-pipe="nivora-devices-$$"
-"$WINE_RUN" "$PIPE_HOLDER" "$pipe" 120000 >"$WORK/holder.txt" &
-HOLDER=$!
-wait_for_word "$WORK/holder.txt" ready
 mkfifo "$WORK/fifo.bmp"
 
 for path in 'COM1' 'CON' '\\.\COM1' "\\\\.\\pipe\\$pipe" "Z:${WORK//\//\\}\\fifo.bmp" \
