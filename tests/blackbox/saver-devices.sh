@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A picture path that names no disk file: a serial port, the console, a named pipe that no
 # one writes, a FIFO. A read of any of them would wait for ever; the saver refuses them at
-# once, shows its own scene with the error on the credit line, and ends on a key. Each run
-# is made once: one that ends early is a failure.
+# once, shows its own scene with the error on the credit line, and ends on a key. So do tiny
+# run-length files that claim pictures of gigabytes. Each run is made once: one that ends
+# early is a failure.
 set -u
 SCR="$1"
 WINE_RUN="$2"
@@ -26,17 +27,51 @@ observe() { # sceneimg
     settings scene=custom "sceneimg=$1"
     start_saver
     sleep 0.5
-    shot "$WORK/shot.png"
+    # On a busy machine the first paint may come later: until then strip and surface are
+    # black. The caption is set before the window is first painted.
+    local _
+    for _ in $(seq 50); do
+        shot "$WORK/shot.png"
+        STRIP=$(ink_width "$WORK/shot.png" "$strip")
+        RGB=$(mean_rgb "$WORK/shot.png" "$surface")
+        [ "$STRIP" -gt 0 ] && [ "$RGB" != "0 0 0" ] && break
+        sleep 0.1
+    done
     if ! kill -0 "$SAVER" 2>/dev/null; then
         wait "$SAVER"
         local code=$?
         SAVER=""
         fail "the saver ended by itself with code $code (sceneimg=$1)"
     fi
-    STRIP=$(ink_width "$WORK/shot.png" "$strip")
-    RGB=$(mean_rgb "$WORK/shot.png" "$surface")
     end_saver_by_key
 }
+
+le16() { printf "$(printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)))"; }
+le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16 & 65535)); }
+
+# A run-length file of BITS (4 or 8) bits that claims a SIDE x SIDE picture in a run of 255
+# pixels and an end of bitmap.
+rle_bomb() { # file bits side
+    local colours=$((1 << $2))
+    {
+        printf 'BM'
+        le32 $((14 + 40 + 4 * colours + 4)); le32 0; le32 $((14 + 40 + 4 * colours))
+        le32 40; le32 "$3"; le32 "$3"; le16 1; le16 "$2"; le32 $(($2 == 8 ? 1 : 2))
+        le32 0; le32 2835; le32 2835; le32 0; le32 0
+        head -c $((4 * colours)) /dev/zero
+        printf '\xff\x01\x00\x01'
+    } >"$1"
+}
+rle_bomb "$WORK/bomb4.bmp" 4 26700
+rle_bomb "$WORK/bomb8.bmp" 8 46000
+[ "$(stat -c %s "$WORK/bomb4.bmp")" -eq 122 ] || fail "the 4-bit run-length file is not 122 bytes"
+
+# The pipe's holder stays in the session throughout, as a shell does: every saver starts on
+# a desktop that is there, not on one that Wine is ending after the last program.
+pipe="nivora-devices-$$"
+"$WINE_RUN" "$PIPE_HOLDER" "$pipe" 600000 >"$WORK/holder.txt" &
+HOLDER=$!
+wait_for_word "$WORK/holder.txt" ready
 
 echo "this is no picture" >"$WORK/broken.bmp"
 observe "Z:${WORK//\//\\}\\broken.bmp"
@@ -44,13 +79,10 @@ error_strip=$STRIP error_rgb=$RGB
 observe "Z:${WORK//\//\\}\\missing.bmp"
 [ "$STRIP" -eq "$error_strip" ] || fail "a missing file: credit line $STRIP px wide, a broken one $error_strip"
 
-pipe="nivora-devices-$$"
-"$WINE_RUN" "$PIPE_HOLDER" "$pipe" 120000 >"$WORK/holder.txt" &
-HOLDER=$!
-wait_for_word "$WORK/holder.txt" ready
 mkfifo "$WORK/fifo.bmp"
 
-for path in 'COM1' 'CON' '\\.\COM1' "\\\\.\\pipe\\$pipe" "Z:${WORK//\//\\}\\fifo.bmp"; do
+for path in 'COM1' 'CON' '\\.\COM1' "\\\\.\\pipe\\$pipe" "Z:${WORK//\//\\}\\fifo.bmp" \
+    "Z:${WORK//\//\\}\\bomb4.bmp" "Z:${WORK//\//\\}\\bomb8.bmp"; do
     observe "$path"
     [ "$STRIP" -eq "$error_strip" ] ||
         fail "$path: credit line $STRIP px wide, $error_strip with the error text"
@@ -60,5 +92,6 @@ for path in 'COM1' 'CON' '\\.\COM1' "\\\\.\\pipe\\$pipe" "Z:${WORK//\//\\}\\fifo
         fail "$path: the surface ($RGB) is not the built-in scene ($error_rgb)"
 done
 
-echo "COM1, CON, \\\\.\\COM1, a named pipe and a FIFO as the picture: refused, the error on the" \
-    "credit line over the built-in scene, and each run ended by a key within a second"
+echo "COM1, CON, \\\\.\\COM1, a named pipe, a FIFO and run-length files of 122 bytes and 1 KB" \
+    "claiming 26,700 x 26,700 and 46,000 x 46,000 pixels as the picture: refused, the error on" \
+    "the credit line over the built-in scene, and each run ended by a key within a second"

@@ -32,8 +32,9 @@ start_saver() {
     local w h
     read -r w h < <(screen_size)
     xdotool mousemove $((w / 2)) $((h / 2))
-    # What Wine says goes to a file: an early end is then told with its cause.
-    "$WINE_RUN" "$SCR" /S 2>"$WORK/saver.err" &
+    # What Wine says goes to a file, its errors included (a window or box it could not
+    # make): an early end is then told with its cause.
+    WINEDEBUG="${WINEDEBUG:--all},err+all" "$WINE_RUN" "$SCR" /S 2>"$WORK/saver.err" &
     SAVER=$!
     WINDOW=""
     local _

@@ -1,6 +1,7 @@
 // The saver as the native module shows it, without a display: the credit line, the scene it
 // picks, and the frame it renders.
 #include "module/SaverModule.h"
+#include "../platform/BitmapFileCases.h"
 #include "../scene/PinnedFrame.h"
 #include "BmpFixture.h"
 #include "BuiltInScene.h"
@@ -95,8 +96,12 @@ struct TBadScene {
 TEST_F(SaverModuleTest, ABadSceneKeepsTheBuiltInOneAndSaysSo) {
     std::vector<uint8_t> Truncated = bmpfixture::Bmp16(*pinnedframe::MakePicture());
     Truncated.resize(Truncated.size() / 2);
-    const TBadScene Cases[] = {
+    std::vector<TBadScene> Cases = {
         {"empty.bmp", {}}, {"text.bmp", {'h', 'e', 'l', 'l', 'o'}}, {"truncated.bmp", Truncated}};
+    // Tiny files that claim huge pictures.
+    const char* const BombFiles[] = {"bomb4.bmp", "bomb8.bmp"};
+    for (std::size_t I = 0; I < test::RunLengthBombs().size(); ++I)
+        Cases.push_back({BombFiles[I], test::RunLengthBombs()[I].File});
     TBitmap Expected;
     BuiltIn(Expected);
     for (const TBadScene& C : Cases) {

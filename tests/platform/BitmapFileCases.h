@@ -160,6 +160,28 @@ inline const char* FormatName(TPixelFormat F) {
     return F <= pf32bit ? Names[F] : "?";
 }
 
+// Tiny run-length files that declare huge pictures, from a run and an end of bitmap: every
+// reader must refuse them before it makes anything.
+struct TBombCase {
+    const char* Name;
+    std::vector<uint8_t> File;
+};
+
+inline std::vector<TBombCase> RunLengthBombs() {
+    return {
+        {"122-byte 4-bit run-length file of 26,700 x 26,700",
+         MakeFile(Layout(4, {{255, 0x12, 0, 1}})
+                      .Size(26700, 26700)
+                      .Compressed(bcRle4)
+                      .Colours(std::vector<uint32_t>(16, 0x808080)))},
+        {"1 KB 8-bit run-length file of 46,000 x 46,000",
+         MakeFile(Layout(8, {{255, 1, 0, 1}})
+                      .Size(46000, 46000)
+                      .Compressed(bcRle8)
+                      .Colours(std::vector<uint32_t>(256, 0x808080)))},
+    };
+}
+
 // One file of each kind a reader meets, 2 rows high, and what it must load as.
 struct TFileCase {
     const char* Name;

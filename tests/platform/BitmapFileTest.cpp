@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace nivora;
@@ -267,6 +268,53 @@ TEST(BitmapFileTest, PicturesTooLargeForMemoryAreRefusedBeforeAnythingIsMade) {
               EOutOfResources().Message());
 }
 
+// Run-length data bounds only the pixels it writes, so its picture has bounds of its own; an
+// uncompressed file holds every pixel, and its size bounds its picture.
+TEST(BitmapFileTest, TinyFilesThatClaimHugePicturesAreRefusedBeforeAnythingIsMade) {
+    const std::string TooLarge = EOutOfResources().Message();
+    const std::string Invalid = "Bitmap image is not valid";
+    const auto Rle = [](uint16_t Bits, int32_t W, int32_t H) {
+        return MakeFile(Layout(Bits, {{2, 1, 0, 1}})
+                            .Size(W, H)
+                            .Compressed(Bits == 8 ? bcRle8 : bcRle4)
+                            .Colours({0, 0xFFFFFF}, 2));
+    };
+    struct Case {
+        std::string Name;
+        std::vector<uint8_t> File;
+        std::string Message; // empty: accepted
+    };
+    std::vector<Case> Cases = {
+        {"8-bit run-length, as wide as the bound", Rle(8, MaxRunLengthSide, 1), ""},
+        {"8-bit run-length, one pixel wider", Rle(8, MaxRunLengthSide + 1, 1), TooLarge},
+        {"8-bit run-length, as high as the bound", Rle(8, 1, MaxRunLengthSide), ""},
+        {"8-bit run-length, one row higher", Rle(8, 1, MaxRunLengthSide + 1), TooLarge},
+        {"8-bit run-length, largest square (256 MB at a byte a pixel)",
+         Rle(8, MaxRunLengthSide, MaxRunLengthSide), ""},
+        // Loaded at 3 bytes a pixel: 16,384 x 5,461 is just under 256 MB, a row more above.
+        {"4-bit run-length, just under the memory bound", Rle(4, MaxRunLengthSide, 5461), ""},
+        {"4-bit run-length, a row over the memory bound", Rle(4, MaxRunLengthSide, 5462), TooLarge},
+        {"1-bit uncompressed file of 26,700 x 26,700 in 66 bytes",
+         MakeFile(Layout(1, {{0, 0, 0, 0}}).Size(26700, 26700).Colours({0, 0xFFFFFF})), Invalid},
+    };
+    for (TBombCase& Bomb : RunLengthBombs())
+        Cases.push_back({Bomb.Name, std::move(Bomb.File), TooLarge});
+    EXPECT_EQ(RunLengthBombs()[0].File.size(), 122u);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.Message.empty()) {
+            EXPECT_NO_THROW(ReadBitmapFileInfo(C.File.data(), C.File.size()));
+            continue;
+        }
+        EXPECT_EQ(MessageOf<Exception>([&] { ReadBitmapFileInfo(C.File.data(), C.File.size()); }),
+                  C.Message);
+        TBitmap B;
+        EXPECT_EQ(MessageOf<Exception>([&] { DecodeBitmapFile(C.File.data(), C.File.size(), B); }),
+                  C.Message);
+        EXPECT_TRUE(B.Empty());
+    }
+}
+
 namespace {
 
 class BitmapLoadFromFileTest : public testing::Test {
@@ -338,7 +386,11 @@ TEST_F(BitmapLoadFromFileTest, FailuresRaiseAndKeepThePreviousPicture) {
         {"truncated", Short, "Bitmap image is not valid"},
         {"empty", Empty, "Bitmap image is not valid"},
     };
-    for (const Case& C : Cases) {
+    std::vector<Case> All(std::begin(Cases), std::end(Cases));
+    for (const TBombCase& Bomb : RunLengthBombs())
+        All.push_back({Bomb.Name, Write(std::string(Bomb.Name).substr(0, 8) + ".bmp", Bomb.File),
+                       EOutOfResources().Message()});
+    for (const Case& C : All) {
         SCOPED_TRACE(C.Name);
         EXPECT_EQ(MessageOf<Exception>([&] { Previous.LoadFromFile(C.Path); }), C.Message);
         ExpectPreviousKept(Previous);
@@ -399,6 +451,44 @@ TEST(FileBytesTest, AReaderThatNeverAnswersIsGivenUp) {
               "Cannot open the file");
     // The abandoned reader ends on its own once its read returns.
     Stuck->Release();
+}
+
+// The decode shares the read's worker and its time limit: a long one keeps no caller
+// waiting, and one given up on decodes into a bitmap of its own.
+TEST(FileBytesTest, TheDecodeRunsOnTheWorkerAndIsGivenUpWithTheRead) {
+    const TFileReader Reader = [](const std::string& Name) {
+        return std::vector<uint8_t>(Name.begin(), Name.end());
+    };
+    std::thread::id DecodedOn;
+    const auto Loaded = LoadBitmapFile(
+        "ab",
+        [&](const std::vector<uint8_t>& File, TBitmap& B) {
+            DecodedOn = std::this_thread::get_id();
+            B.SetPixelFormat(pf8bit);
+            B.SetSize(static_cast<int32_t>(File.size()), 1);
+        },
+        Reader, std::chrono::hours(1));
+    EXPECT_NE(DecodedOn, std::this_thread::get_id());
+    EXPECT_EQ(Loaded->Width(), 2);
+
+    const auto Stuck = std::make_shared<TStuckReader>();
+    const auto Finished = std::make_shared<TStuckReader>();
+    const TBitmapDecoder Slow = [Stuck, Finished](const std::vector<uint8_t>&, TBitmap& B) {
+        {
+            std::unique_lock<std::mutex> Hold(Stuck->Lock);
+            Stuck->Released.wait(Hold, [&] { return Stuck->Free; });
+        }
+        // Long after its caller gave up.
+        B.SetPixelFormat(pf24bit);
+        B.SetSize(64, 64);
+        Finished->Release();
+    };
+    EXPECT_EQ(MessageOf<EFOpenError>(
+                  [&] { LoadBitmapFile("big.bmp", Slow, Reader, std::chrono::milliseconds(1)); }),
+              "Cannot open the file");
+    Stuck->Release();
+    std::unique_lock<std::mutex> Hold(Finished->Lock);
+    Finished->Released.wait(Hold, [&] { return Finished->Free; });
 }
 
 TEST(FileBytesTest, AReadersResultOrErrorComesBack) {

@@ -455,6 +455,10 @@ TEST_F(SaverWindowTest, CustomPicturesOfAnyKind) {
          5},
         {"a folder", Folder.string(), 0},
     };
+    const char* const BombFiles[] = {"bomb4.bmp", "bomb8.bmp"};
+    for (std::size_t I = 0; I < test::RunLengthBombs().size(); ++I)
+        Cases.push_back({test::RunLengthBombs()[I].Name,
+                         Write(BombFiles[I], test::RunLengthBombs()[I].File), 0});
 #ifdef _WIN32
     Cases.push_back({"a device", "CON", 0});
 #else

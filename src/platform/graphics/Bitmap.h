@@ -109,11 +109,12 @@ public:
     // keep their palette, 16-bit ones with the 5-6-5 masks load as pf16bit, other 16-bit ones
     // with the 5-5-5 layout as pf15bit, 24- and 32-bit ones as they are, anything else as
     // pf24bit. On Windows the OS decodes the pixels once our own check of the headers has
-    // passed; natively our own reader does, and refuses run-length compressed files.
-    // Raises EFOpenError "Cannot open the file" when the file cannot be read,
-    // EInvalidGraphic "Bitmap image is not valid" when it is not a bitmap (wrong kind,
-    // truncated, impossible sizes), EOutOfResources when it is too large; then the bitmap
-    // stays as it was. Transparent is kept.
+    // passed; natively our own reader does. Reading and decoding run on a worker and the
+    // caller waits for them at most FileReadLimit (LoadBitmapFile).
+    // Raises EFOpenError "Cannot open the file" when the file cannot be read, or not within
+    // that time, EInvalidGraphic "Bitmap image is not valid" when it is not a bitmap (wrong
+    // kind, truncated, impossible sizes), EOutOfResources when it is too large; then the
+    // bitmap stays as it was. Transparent is kept.
     void LoadFromFile(const std::string& FileName);
     // Loads a BITMAP resource of the program the same way; EResNotFound when there is none
     // of that name. The native build links no resources, so there it always raises.

@@ -218,7 +218,13 @@ TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t Size) {
 
     I.Format = FormatOf(I);
     // Pixel memory a TBitmap may hold, as Bitmap.h says.
-    if (!PixelMemoryBytes(PixelRowBytes(Width, BytesPerPixel(I.Format) * 8), I.Height))
+    const auto Memory =
+        PixelMemoryBytes(PixelRowBytes(Width, BytesPerPixel(I.Format) * 8), I.Height);
+    if (!Memory)
+        throw EOutOfResources();
+    if ((I.Compression == bcRle8 || I.Compression == bcRle4) &&
+        (I.Width > MaxRunLengthSide || I.Height > MaxRunLengthSide ||
+         *Memory > MaxRunLengthImageBytes))
         throw EOutOfResources();
     return I;
 }
@@ -314,6 +320,19 @@ void DecodeBitmapFile(const uint8_t* Data, std::size_t Size, TBitmap& Bitmap) {
         }
         }
     }
+}
+
+std::shared_ptr<TBitmap> LoadBitmapFile(const std::string& FileName, const TBitmapDecoder& Decode,
+                                        const TFileReader& Reader,
+                                        std::chrono::milliseconds Limit) {
+    auto Loaded = std::make_shared<TBitmap>();
+    RunWithin(
+        [Loaded, Decode, Reader, FileName] {
+            const std::vector<uint8_t> File = Reader(FileName);
+            Decode(File, *Loaded);
+        },
+        Limit);
+    return Loaded;
 }
 
 } // namespace nivora

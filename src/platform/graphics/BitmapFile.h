@@ -1,9 +1,15 @@
 #pragma once
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/system/FileBytes.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace nivora {
 
@@ -32,10 +38,20 @@ struct TBitmapFileInfo {
     TPixelFormat Format = pf24bit; // what a bitmap loaded from the file holds
 };
 
+// The largest picture a run-length file may declare. An uncompressed file holds every
+// pixel, so its size bounds its picture. Run-length data bounds only the pixels it writes
+// (at most 255 for every 2 bytes): an early end of line or of the picture skips any number
+// of pixels in 2 bytes, so a valid file of a few bytes may declare any size, and the pixels
+// it skips must still be made and filled. So the picture itself is bounded, far above any
+// screen: a tiny file cannot make the reader fill gigabytes.
+constexpr int32_t MaxRunLengthSide = 16384;
+constexpr int64_t MaxRunLengthImageBytes = int64_t{256} << 20;
+
 // Reads and checks the headers. A file that is not an uncompressed, run-length or
 // bit-field bitmap of 1 to 32 bits, or whose headers promise more than its Size bytes,
 // raises EInvalidGraphic "Bitmap image is not valid"; one whose pixels would not fit in a
-// TBitmap raises EOutOfResources.
+// TBitmap, or a run-length one larger than the bounds above (sides in pixels, bytes as
+// loaded), raises EOutOfResources.
 TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t Size);
 
 // Decodes a whole file into Bitmap, replacing its format, size, palette and pixels; the
@@ -43,5 +59,16 @@ TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t Size);
 // through their colour table. Pixels that run-length data skips show the table's first
 // colour. On an exception Bitmap may be half made: decode into a new one.
 void DecodeBitmapFile(const uint8_t* Data, std::size_t Size, TBitmap& Bitmap);
+
+using TBitmapDecoder = std::function<void(const std::vector<uint8_t>& File, TBitmap& Bitmap)>;
+
+// A new bitmap from FileName: Reader's bytes decoded by Decode, the two together on a
+// worker within Limit (RunWithin), so that neither a slow file nor a long decode keeps the
+// caller waiting longer than that. EFOpenError when they have not finished by then,
+// otherwise what Reader or Decode raised. The worker decodes into a bitmap it shares, so
+// one left to finish on its own writes to nothing of the caller's.
+std::shared_ptr<TBitmap> LoadBitmapFile(const std::string& FileName, const TBitmapDecoder& Decode,
+                                        const TFileReader& Reader = ReadDiskFile,
+                                        std::chrono::milliseconds Limit = FileReadLimit);
 
 } // namespace nivora

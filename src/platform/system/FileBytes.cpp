@@ -15,31 +15,27 @@ namespace {
 
 // What the worker and its caller share; the worker holds it too, so a caller that stops
 // waiting leaves nothing behind that the worker still writes to.
-struct TReadState {
+struct TWorkState {
     std::mutex Lock;
     std::condition_variable Done;
     bool Finished = false;
-    std::vector<uint8_t> Bytes;
     std::exception_ptr Error;
 };
 
 } // namespace
 
-std::vector<uint8_t> ReadFileBytes(const std::string& FileName, const TFileReader& Reader,
-                                   std::chrono::milliseconds Limit) {
-    auto State = std::make_shared<TReadState>();
+void RunWithin(std::function<void()> Job, std::chrono::milliseconds Limit) {
+    auto State = std::make_shared<TWorkState>();
     std::thread Worker;
     try {
-        Worker = std::thread([State, Reader, FileName] {
-            std::vector<uint8_t> Bytes;
+        Worker = std::thread([State, Job = std::move(Job)] {
             std::exception_ptr Error;
             try {
-                Bytes = Reader(FileName);
+                Job();
             } catch (...) {
                 Error = std::current_exception();
             }
             const std::lock_guard<std::mutex> Hold(State->Lock);
-            State->Bytes = std::move(Bytes);
             State->Error = Error;
             State->Finished = true;
             State->Done.notify_one();
@@ -57,7 +53,13 @@ std::vector<uint8_t> ReadFileBytes(const std::string& FileName, const TFileReade
     Worker.join();
     if (State->Error)
         std::rethrow_exception(State->Error);
-    return std::move(State->Bytes);
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& FileName, const TFileReader& Reader,
+                                   std::chrono::milliseconds Limit) {
+    auto Bytes = std::make_shared<std::vector<uint8_t>>();
+    RunWithin([Bytes, Reader, FileName] { *Bytes = Reader(FileName); }, Limit);
+    return std::move(*Bytes);
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& FileName) {

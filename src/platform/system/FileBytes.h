@@ -24,9 +24,13 @@ std::vector<uint8_t> ReadDiskFile(const std::string& FileName);
 
 using TFileReader = std::function<std::vector<uint8_t>(const std::string&)>;
 
-// Reader's result for FileName, read on a worker thread: a reader that has not finished
-// within Limit (a share that no longer answers) is left to end on its own, and
-// EFOpenError raised, so that no caller waits longer than that.
+// Job run on a worker thread, waited for at most Limit: a job that has not finished by then
+// (a share that no longer answers, a long decode) is left to end on its own, and
+// EFOpenError raised, so that no caller waits longer than that for a file. The job must
+// therefore own or share whatever it works on. What Job raises comes back as it is.
+void RunWithin(std::function<void()> Job, std::chrono::milliseconds Limit);
+
+// Reader's result for FileName, read by RunWithin.
 std::vector<uint8_t> ReadFileBytes(const std::string& FileName, const TFileReader& Reader,
                                    std::chrono::milliseconds Limit);
 

@@ -174,7 +174,12 @@ TEST_F(PictureFileTest, BrokenFilesRaiseAndKeepThePreviousPicture) {
         {"embedded JPEG", Write("jpeg.bmp", Jpeg), "Bitmap image is not valid"},
         {"empty", Write("empty.bmp", {}), "Bitmap image is not valid"},
     };
-    for (const Case& C : Cases) {
+    std::vector<Case> All(std::begin(Cases), std::end(Cases));
+    const char* const BombFiles[] = {"bomb4.bmp", "bomb8.bmp"};
+    for (std::size_t I = 0; I < RunLengthBombs().size(); ++I)
+        All.push_back({RunLengthBombs()[I].Name, Write(BombFiles[I], RunLengthBombs()[I].File),
+                       EOutOfResources().Message()});
+    for (const Case& C : All) {
         SCOPED_TRACE(C.Name);
         TBitmap B;
         MakePrevious(B);

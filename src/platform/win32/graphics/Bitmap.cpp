@@ -2,7 +2,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/BitmapFile.h"
-#include "platform/system/FileBytes.h"
 #include "platform/win32/graphics/DibHeader.h"
 
 #include <windows.h>
@@ -137,11 +136,9 @@ void DecodeWithOS(const std::vector<uint8_t>& File, TBitmap& Bitmap) {
 } // namespace
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
-    const std::vector<uint8_t> File = ReadFileBytes(FileName);
-    TBitmap Loaded;
-    DecodeWithOS(File, Loaded);
-    Loaded.FTransparent = FTransparent;
-    Swap(Loaded);
+    const std::shared_ptr<TBitmap> Loaded = LoadBitmapFile(FileName, DecodeWithOS);
+    Loaded->FTransparent = FTransparent;
+    Swap(*Loaded);
 }
 
 void TBitmap::LoadFromResourceName(const std::string& ResName) {
