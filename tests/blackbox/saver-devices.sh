@@ -27,12 +27,7 @@ observe() { # sceneimg
     start_saver
     sleep 0.5
     shot "$WORK/shot.png"
-    if ! kill -0 "$SAVER" 2>/dev/null; then
-        wait "$SAVER"
-        local code=$?
-        SAVER=""
-        fail "the saver ended by itself with code $code (sceneimg=$1)"
-    fi
+    expect_running "(sceneimg=$1)"
     STRIP=$(ink_width "$WORK/shot.png" "$strip")
     RGB=$(mean_rgb "$WORK/shot.png" "$surface")
     end_saver_by_key
