@@ -69,10 +69,14 @@ build_windows() {
 
 XVFB_PID=""
 # A private X display, on a free display number; DISPLAY points at it until stop_xvfb.
+# -noreset: by default the server starts over whenever its last client leaves, and refuses a
+# client that connects meanwhile ("cannot open the display"); a test's program starting just
+# as a probe (xdotool, import, the daemon's command) or the previous program leaves is one.
 start_xvfb() {
     local numfile
     numfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${1:-1920x1080x24}" -nolisten tcp 3>"$numfile" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-1920x1080x24}" -nolisten tcp -noreset 3>"$numfile" \
+        2>/dev/null &
     XVFB_PID=$!
     local i
     for i in $(seq 100); do

@@ -28,6 +28,29 @@ start_snowsaver() {
     SAVER=$!
 }
 
+# The last lines a program wrote to stderr, for a failure that shows why it ended.
+stderr_tail() { # file
+    if [ -s "$1" ]; then
+        printf '\n--- the end of its stderr:\n%s' "$(tail -n 20 "$1")"
+    else
+        printf '; it wrote nothing to stderr'
+    fi
+}
+
+# Fails, with the program's exit code and the end of its stderr, once it has ended.
+ended_early() { # what it was waiting for
+    wait "$SAVER"
+    local code=$?
+    SAVER=""
+    fail "it ended $1: exit code $code$(stderr_tail "$WORK/stderr")"
+}
+
+# Fails as ended_early does when the program is no longer running. A script whose program
+# another starts (the daemon) defines its own.
+expect_running() { # what it was waiting for
+    [ -z "$SAVER" ] || kill -0 "$SAVER" 2>/dev/null || ended_early "$1"
+}
+
 # Waits up to a second for the program to end; fails unless it ended with code 0.
 expect_ended() { # what ended it
     local _
@@ -39,8 +62,8 @@ expect_ended() { # what ended it
     wait "$SAVER"
     local code=$?
     SAVER=""
-    [ "$code" = 0 ] || fail "ended with code $code after $1: $(cat "$WORK/stderr")"
-    [ -s "$WORK/stderr" ] && fail "it wrote to stderr: $(cat "$WORK/stderr")"
+    [ "$code" = 0 ] || fail "exit code $code after $1$(stderr_tail "$WORK/stderr")"
+    [ -s "$WORK/stderr" ] && fail "it wrote to stderr after $1$(stderr_tail "$WORK/stderr")"
     return 0
 }
 
@@ -66,6 +89,7 @@ colours() { convert "$1" -format '%k' info:; }
 expect_moving_scene() { # geometry name
     local n _
     for _ in $(seq 100); do
+        expect_running "before its scene showed ($2)"
         shot "$WORK/$2-a.png" "$1"
         n=$(colours "$WORK/$2-a.png")
         [ "$n" -gt 1000 ] && break

@@ -34,7 +34,7 @@ run() { # name signal arguments...
     STARTED+=("$SAVER")
     expect_moving_scene 1364x754+0+14 "$name"
     xdotool key space
-    kill -0 "$SAVER" 2>/dev/null || fail "$name: a key on the root window ended it"
+    expect_running "after a key on the root window ($name)"
     kill -"$signal" "$SAVER"
     expect_ended_by "$signal" "$name: SIG$signal"
 }

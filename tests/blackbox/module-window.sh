@@ -12,7 +12,7 @@ for ender in key click; do
     for _ in $(seq 100); do
         WINDOW=$(xdotool search --onlyvisible --name '^Nivora Screensaver$' 2>/dev/null | head -n 1)
         [ -n "$WINDOW" ] && break
-        kill -0 "$SAVER" 2>/dev/null || fail "it ended before its window appeared"
+        expect_running "before its window appeared ($ender)"
         sleep 0.1
     done
     [ -n "$WINDOW" ] || fail "no window appeared"

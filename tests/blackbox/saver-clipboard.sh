@@ -67,10 +67,9 @@ for _ in $(seq 100); do
 done
 handle=$(tr -d '\r\n' <"$WORK/host.txt")
 [[ "$handle" =~ ^[0-9]+$ ]] || fail "the host window told no handle ('$handle')"
-"$WINE_RUN" "$SCR" /p "$handle" &
-SAVER=$!
+start_program /p "$handle"
 sleep 1
-kill -0 "$SAVER" 2>/dev/null || fail "the preview ended early"
+kill -0 "$SAVER" 2>/dev/null || ended_early "early (the preview)"
 [ "$(clip printscreen)" = free ] || fail "Print Screen is taken while the preview runs"
 clip text "copied during the preview" >/dev/null
 expect_end 80 "when its host window went"

@@ -37,12 +37,7 @@ observe() { # sceneimg
         [ "$STRIP" -gt 0 ] && [ "$RGB" != "0 0 0" ] && break
         sleep 0.1
     done
-    if ! kill -0 "$SAVER" 2>/dev/null; then
-        wait "$SAVER"
-        local code=$?
-        SAVER=""
-        fail "the saver ended by itself with code $code (sceneimg=$1)"
-    fi
+    expect_running "(sceneimg=$1)"
     end_saver_by_key
 }
 

@@ -11,11 +11,11 @@ CLIENT_X=0
 CLIENT_Y=0
 
 start_dialog() { # arguments...
-    "$WINE_RUN" "$SCR" "$@" &
-    SAVER=$!
+    start_program "$@"
     DIALOG=""
     local _
     for _ in $(seq 100); do
+        kill -0 "$SAVER" 2>/dev/null || ended_early "before its dialog showed ('$*')"
         DIALOG=$(xdotool search --name '^Nivora Screensaver Settings$' 2>/dev/null | head -n 1)
         [ -n "$DIALOG" ] && break
         sleep 0.1

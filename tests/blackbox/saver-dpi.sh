@@ -27,10 +27,10 @@ for dpi in 192 144; do
 done
 
 # The program itself, at 144 DPI: a client area of 675 x 576 inside its border.
-"$WINE_RUN" "$SCR" /C &
-SAVER=$!
+start_program /C
 DIALOG=""
 for _ in $(seq 100); do
+    kill -0 "$SAVER" 2>/dev/null || ended_early "before its dialog showed at 144 DPI"
     DIALOG=$(xdotool search --name '^Nivora Screensaver Settings$' 2>/dev/null | head -n 1)
     [ -n "$DIALOG" ] && break
     sleep 0.1

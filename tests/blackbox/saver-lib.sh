@@ -26,16 +26,38 @@ settings() { # name=value... ; no arguments: nothing stored
     done
 }
 
+# The program with the given arguments, in the background. What it and Wine say goes to
+# $WORK/saver.err, Wine's errors included (a window or box it could not make): an early end
+# is then told with its cause.
+start_program() { # arguments...
+    WINEDEBUG="${WINEDEBUG:--all},err+all" "$WINE_RUN" "$SCR" "$@" 2>"$WORK/saver.err" &
+    SAVER=$!
+}
+
+# The last lines the program wrote to stderr, for a failure that shows why it ended.
+stderr_tail() {
+    if [ -s "$WORK/saver.err" ]; then
+        printf '\n--- the end of its stderr:\n%s' "$(tail -n 20 "$WORK/saver.err")"
+    else
+        printf '; it wrote nothing to stderr'
+    fi
+}
+
+# Fails, with the program's exit code and the end of its stderr, once it has ended.
+ended_early() { # what it was waiting for
+    wait "$SAVER"
+    local code=$?
+    SAVER=""
+    fail "the program ended $1: exit code $code$(stderr_tail)"
+}
+
 start_saver() {
     # The pointer rests over the snow, where a real move ends the saver once its grace
     # period is over: resting there must not.
     local w h
     read -r w h < <(screen_size)
     xdotool mousemove $((w / 2)) $((h / 2))
-    # What Wine says goes to a file, its errors included (a window or box it could not
-    # make): an early end is then told with its cause.
-    WINEDEBUG="${WINEDEBUG:--all},err+all" "$WINE_RUN" "$SCR" /S 2>"$WORK/saver.err" &
-    SAVER=$!
+    start_program /S
     WINDOW=""
     local _
     for _ in $(seq 100); do
@@ -46,23 +68,13 @@ start_saver() {
         kill -0 "$SAVER" 2>/dev/null || break
         sleep 0.1
     done
-    if ! kill -0 "$SAVER" 2>/dev/null; then
-        wait "$SAVER"
-        local code=$?
-        SAVER=""
-        fail "the saver ended with code $code before its window appeared;" \
-            "Wine said: $(tail -n 5 "$WORK/saver.err" 2>/dev/null)"
-    fi
+    kill -0 "$SAVER" 2>/dev/null || ended_early "before its window appeared"
     fail "no saver window appeared within ten seconds"
 }
 
 # Fails, saying how, when the saver is no longer running.
 expect_running() { # when
-    kill -0 "$SAVER" 2>/dev/null && return 0
-    wait "$SAVER"
-    local code=$?
-    SAVER=""
-    fail "the saver ended by itself with code $code $1"
+    kill -0 "$SAVER" 2>/dev/null || ended_early "by itself $1"
 }
 
 # Fails unless the program is gone within the tenths of a second given; sets CODE.
@@ -84,7 +96,7 @@ end_saver_by_key() { # [what the run was]
     xdotool windowfocus "$WINDOW" 2>/dev/null
     xdotool key space
     expect_end 10 "within a second of a key press${1:+ ($1)}"
-    [ "$CODE" -eq 0 ] || fail "exit code $CODE"
+    [ "$CODE" -eq 0 ] || fail "exit code $CODE after a key press$(stderr_tail)"
 }
 
 # Waits up to ten seconds for a helper program to print WORD into FILE.

@@ -58,10 +58,10 @@ preview() { # hide|destroy decimal|hex
     local around="$((WIDTH + 200))x$((HEIGHT + 200))+$((X - 100))+$((Y - 100))"
     shot "$WORK/before.png"
 
-    "$WINE_RUN" "$SCR" /p "$handle" &
-    SAVER=$!
+    start_program /p "$handle"
     local children=""
     for _ in $(seq 50); do
+        kill -0 "$SAVER" 2>/dev/null || ended_early "before it took its place (/p $handle)"
         children=$("$WINE_RUN" "$HOST_EXE" --children "$decimal" | tr -d '\r')
         [ -n "$children" ] && break
         sleep 0.1
@@ -78,7 +78,7 @@ preview() { # hide|destroy decimal|hex
         fail "/p $handle: the screen around the host changed"
     xdotool search --onlyvisible --name '^Nivora Screensaver' >/dev/null 2>&1 &&
         fail "/p $handle: the preview shows a window of its own"
-    kill -0 "$SAVER" 2>/dev/null || fail "/p $handle: the preview ended while its host was shown"
+    kill -0 "$SAVER" 2>/dev/null || ended_early "while its host was shown (/p $handle)"
     touch "$WORK/host-go"
 
     for _ in $(seq 100); do
@@ -88,7 +88,7 @@ preview() { # hide|destroy decimal|hex
     xdotool search --onlyvisible --name '^Nivora preview host$' >/dev/null 2>&1 &&
         fail "the host window did not go"
     expect_end 10 "within a second of its host window going ($1)"
-    [ "$CODE" -eq 0 ] || fail "/p $handle: exit code $CODE"
+    [ "$CODE" -eq 0 ] || fail "/p $handle: exit code $CODE$(stderr_tail)"
     wait "$HOST"
     HOST=""
 }
@@ -98,10 +98,10 @@ preview destroy hex
 # --- /p with no number, or none at all ------------------------------------------------
 for handle in abc ""; do
     # shellcheck disable=SC2086 # no second argument at all for the bare switch
-    "$WINE_RUN" "$SCR" /p $handle &
-    SAVER=$!
+    start_program /p $handle
     box=""
     for _ in $(seq 100); do
+        kill -0 "$SAVER" 2>/dev/null || ended_early "before its error box showed (/p '$handle')"
         box=$(xdotool search --onlyvisible --name '^Nivora Screensaver$' 2>/dev/null | head -n 1)
         [ -n "$box" ] && break
         sleep 0.1
@@ -110,7 +110,7 @@ for handle in abc ""; do
     text=$("$WINE_RUN" "$HOST_EXE" --text "Nivora Screensaver" | tr -d '\r')
     [ "$text" = "'$handle' is not a valid integer value" ] ||
         fail "/p '$handle': the error box says '$text'"
-    kill -0 "$SAVER" 2>/dev/null || fail "/p '$handle' ended before the box was answered"
+    kill -0 "$SAVER" 2>/dev/null || ended_early "before the box was answered (/p '$handle')"
     xdotool key Return
     expect_end 20 "when its error box was answered"
     [ "$CODE" -ne 0 ] || fail "/p '$handle' ended with exit code 0"
@@ -132,10 +132,10 @@ for case in "1234:1234" ":0" "abc:0"; do
     parent=${case%%:*}
     rm -f "$record"
     # shellcheck disable=SC2086 # no second argument for the bare switch
-    sh "$WORK/wine-run-mpr" "$SCR" /a $parent &
+    sh "$WORK/wine-run-mpr" "$SCR" /a $parent 2>"$WORK/saver.err" &
     SAVER=$!
     expect_end 100 "after changing the password (/a $parent)"
-    [ "$CODE" -eq 0 ] || fail "/a $parent ended with exit code $CODE"
+    [ "$CODE" -eq 0 ] || fail "/a $parent ended with exit code $CODE$(stderr_tail)"
     [ -f "$record" ] || fail "/a $parent did not call the password library"
     read -r provider owner _ <"$record"
     [ "$provider" = SCRSAVE ] || fail "/a $parent: provider '$provider'"
