@@ -22,6 +22,8 @@ namespace {
 
 constexpr int32_t MaxSnowCount = 99999;
 constexpr int32_t CreditLineHeight = 14;
+// Milliseconds from the window's creation to the clipboard guard's first read.
+constexpr uint32_t ClipboardReadDelay = 250;
 
 // What a picture of the saver measures: its window, the whole desktop, or one monitor.
 std::vector<TPictureSize> SaverPictureSizes(int32_t Width, int32_t Height) {
@@ -183,6 +185,17 @@ void TForm1::FormCreate(TObject*) {
     // another program holds the key, the guard still undoes the picture it makes.
     FHotKeyRegistered = SaverSystem().RegisterHotKey(Handle(), PrintScreenHotKey, hkPrintScreen);
     FClipboardGuard = std::make_unique<TClipboardGuard>();
+    // Read once the window is up: the system hands us a copy of whatever is asked for, and
+    // a huge clipboard must not hold up the start.
+    FClipboardStart = new TTimer(this);
+    FClipboardStart->SetInterval(ClipboardReadDelay);
+    FClipboardStart->OnTimer = [this](TObject*) {
+        FClipboardStart->SetEnabled(false);
+        StartClipboardGuard();
+    };
+}
+
+void TForm1::StartClipboardGuard() {
     FClipboardGuard->SetSaverSizes(SaverPictureSizes(Width(), Height()));
     FClipboardGuard->Save();
     // What the user copies or clears meanwhile is what would be put back.

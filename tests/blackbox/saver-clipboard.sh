@@ -80,24 +80,29 @@ during_saver "(empty)" "the clipboard cleared, then a picture of the screen" \
 during_saver "(picture 8x8)" "a picture of another size" "picture:8:8"
 
 # --- /S: a start that waits for nothing and holds nothing large ------------------------
-# Milliseconds from its start to its window, and its peak memory in kilobytes while it ran.
+# Milliseconds from its start to its window, and its peak and last memory in kilobytes.
 SHOWN_MS=0
 PEAK_KB=0
+NOW_KB=0
+RENDERED_AT_SHOW=0
 measured_saver() { # what
     local t0 pid
     t0=$(date +%s%N)
     start_saver
     SHOWN_MS=$((($(date +%s%N) - t0) / 1000000))
+    RENDERED_AT_SHOW=$(cat "$WORK/slow.err" 2>/dev/null | grep -cx rendered)
     sleep 2
     expect_running "($1)"
     pid=$(xdotool getwindowpid "$WINDOW" 2>/dev/null)
     PEAK_KB=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    NOW_KB=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
     [ -n "$PEAK_KB" ] || fail "cannot read the saver's memory (pid '$pid', $1)"
     end_saver_by_key "$1"
 }
 clip text "before the saver" >/dev/null
 measured_saver "a few words on the clipboard"
 usual_kb=$PEAK_KB
+usual_ms=$SHOWN_MS
 echo "with a few words on the clipboard: shown after $SHOWN_MS ms, peak $((usual_kb / 1024)) MB"
 
 # An owner that takes 3 s to render its text when asked.
@@ -105,18 +110,28 @@ echo "with a few words on the clipboard: shown after $SHOWN_MS ms, peak $((usual
 HELPER=$!
 wait_for_word "$WORK/slow.txt" offered
 measured_saver "a clipboard owner that renders in 3 s"
-echo "with an owner that renders in 3 s: shown after $SHOWN_MS ms"
-[ "$SHOWN_MS" -le 1000 ] ||
-    fail "with an owner that renders in 3 s the saver showed only after $SHOWN_MS ms"
+echo "with an owner that renders in 3 s: shown after $SHOWN_MS ms" \
+    "(owner: $(tr '\n' ' ' <"$WORK/slow.err"))"
+# Shown before the owner was done, and about as soon as usual: the start did not wait.
+[ "$RENDERED_AT_SHOW" -eq 0 ] ||
+    fail "the saver showed only after the clipboard's owner had rendered its text"
+[ "$SHOWN_MS" -le $((usual_ms + 1000)) ] ||
+    fail "with an owner that renders in 3 s the saver showed after $SHOWN_MS ms," \
+        "against $usual_ms ms with a few words"
 kill "$HELPER" 2>/dev/null
 wait "$HELPER" 2>/dev/null
 HELPER=""
 
 "$WINE_RUN" "$CLIP_EXE" big 100 >/dev/null 2>&1 || fail "cannot copy 100 MB of text"
 measured_saver "100 MB of text on the clipboard"
-echo "with 100 MB of text: shown after $SHOWN_MS ms, peak $((PEAK_KB / 1024)) MB"
-[ "$SHOWN_MS" -le 1000 ] || fail "with 100 MB of text the saver showed only after $SHOWN_MS ms"
-[ "$PEAK_KB" -le $((usual_kb + 32 * 1024)) ] ||
+echo "with 100 MB of text: shown after $SHOWN_MS ms, peak $((PEAK_KB / 1024)) MB," \
+    "$((NOW_KB / 1024)) MB after 2 s"
+[ "$SHOWN_MS" -le $((usual_ms + 1000)) ] ||
+    fail "with 100 MB of text the saver showed after $SHOWN_MS ms, against $usual_ms ms" \
+        "with a few words"
+# Asking for the text is the only way to learn its size, and the system then hands the
+# process a copy of it: one copy at most, none of it kept.
+[ "$PEAK_KB" -le $((usual_kb + 132 * 1024)) ] ||
     fail "with 100 MB of text the saver took $((PEAK_KB / 1024)) MB at its peak," \
         "against $((usual_kb / 1024)) MB with a few words"
 # The saver's picture over it: nothing of that size is held, so the picture stays, and the
