@@ -144,9 +144,18 @@ void TClipboardGuard::Apply(const std::optional<TClipboardLook>& Look, bool AtSt
         FSaved.reset();
         return;
     }
+    if (!AtStart && FOwnSequence && Look->Sequence == *FOwnSequence)
+        return;
+    if (!AtStart && Look->Sequence == FSeenSequence) {
+        // Each notice is of one change: this one's was covered by a later one before it could
+        // be read, and what the user had then is gone. Nothing older may come back instead.
+        FSaved.reset();
+        return;
+    }
+    FSeenSequence = Look->Sequence;
     if (AtStart)
         FStartSequence = Look->Sequence;
-    else if ((FOwnSequence && Look->Sequence == *FOwnSequence) || SaverPicture(*Look, FSaverSizes))
+    else if (SaverPicture(*Look, FSaverSizes))
         return;
     FSaved = Look->Copy;
 }

@@ -86,6 +86,8 @@ private:
     bool FReadingAtStart = false;
     bool FStarted = false;
     uint32_t FStartSequence = 0;
+    // The clipboard as the last read saw it.
+    uint32_t FSeenSequence = 0;
     // After our own restore, so that its notice is not taken for the user's content.
     std::optional<uint32_t> FOwnSequence;
 };

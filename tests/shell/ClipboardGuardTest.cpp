@@ -257,6 +257,19 @@ TEST_F(ClipboardGuardTest, ChangeThatCouldNotBeReadPutsNothingBack) {
     ExpectOnClipboard(Screenshot);
 }
 
+// The notice of a copy is read only after a screenshot covered it: the copy is gone, and the
+// content from before it must not come back in its stead.
+TEST_F(ClipboardGuardTest, ACopyCoveredBeforeItWasReadBringsNothingOlderBack) {
+    Copy({{cfText, ClipText("password")}});
+    ASSERT_TRUE(Guard.Save());
+    Copy({{cfText, ClipText("copied meanwhile")}});
+    Copy(Screenshot);
+    Noticed(); // the copy's
+    Noticed(); // the screenshot's
+    EXPECT_FALSE(Guard.Restore());
+    ExpectOnClipboard(Screenshot);
+}
+
 #ifndef _WIN32
 TEST_F(ClipboardGuardTest, OwnerThatDoesNotAnswerIsNotWaitedFor) {
     Copy({{cfText, ClipText("rendered on request")}});

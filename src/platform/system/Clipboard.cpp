@@ -1,7 +1,7 @@
 #include "platform/system/Clipboard.h"
 #include "platform/core/ScopeExit.h"
 
-#include <climits>
+#include <cstdlib>
 
 namespace nivora {
 
@@ -109,22 +109,23 @@ bool TClipboard::FormatCanBeCopied(uint32_t Format) {
 
 std::optional<TPictureSize> DibPictureSize(const uint8_t* Header, std::size_t Size) {
     const auto Read = [Header](std::size_t At, std::size_t Bytes) {
-        int32_t Value = 0;
+        uint32_t Value = 0;
         for (std::size_t I = 0; I < Bytes; ++I)
-            Value |= static_cast<int32_t>(Header[At + I]) << (8 * I);
-        // The old core header's 16-bit fields are unsigned.
+            Value |= static_cast<uint32_t>(Header[At + I]) << (8 * I);
         return Value;
     };
     if (Size < 12)
         return std::nullopt;
-    const int32_t HeaderSize = Read(0, 4);
+    const uint32_t HeaderSize = Read(0, 4);
+    // The old core header's width and height are 16 bits, unsigned.
     if (HeaderSize == 12)
-        return TPictureSize{Read(4, 2), Read(6, 2)};
-    if (HeaderSize < 16 || Size < 12)
+        return TPictureSize{static_cast<int32_t>(Read(4, 2)), static_cast<int32_t>(Read(6, 2))};
+    if (HeaderSize < 16 || HeaderSize > 1024)
         return std::nullopt;
-    const int32_t Height = Read(8, 4);
+    const auto Width = static_cast<int32_t>(Read(4, 4));
+    const auto Height = static_cast<int32_t>(Read(8, 4));
     // A negative height is a picture stored top-down.
-    return TPictureSize{Read(4, 4), Height == INT32_MIN ? Height : (Height < 0 ? -Height : Height)};
+    return TPictureSize{Width, Height == INT32_MIN ? INT32_MAX : std::abs(Height)};
 }
 
 TClipboard& Clipboard() {
