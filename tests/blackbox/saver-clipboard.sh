@@ -48,9 +48,12 @@ read -r SCREEN_W SCREEN_H < <(screen_size)
 
 # One thing another program does: "text:TEXT", "clear", "picture:W:H".
 act() { # action
-    local parts
+    local parts code
     IFS=: read -r -a parts <<<"$1"
-    clip "${parts[@]}" >/dev/null
+    "$WINE_RUN" "$CLIP_EXE" "${parts[@]}" >/dev/null 2>"$WORK/act.err"
+    code=$?
+    [ "$code" -eq 0 ] ||
+        fail "another program could not do '$1' (code $code): $(tail -n 3 "$WORK/act.err")"
 }
 
 during_saver() { # expected what actions...
