@@ -296,9 +296,14 @@ bool TClipboard::OsSetData(uint32_t Format, const std::vector<uint8_t>& Data) {
 }
 
 bool TClipboard::OsOwnerResponds() {
-    // Our own thread's windows answer directly, without a wait.
     HWND Owner = GetClipboardOwner();
     if (Owner == nullptr)
+        return true;
+    // What we put there ourselves is all rendered, and the thread that owns it may be the
+    // one waiting for this answer.
+    DWORD Process = 0;
+    GetWindowThreadProcessId(Owner, &Process);
+    if (Process == GetCurrentProcessId())
         return true;
     DWORD_PTR Result = 0;
     return SendMessageTimeoutA(Owner, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
