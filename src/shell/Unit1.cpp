@@ -22,6 +22,19 @@ namespace {
 
 constexpr int32_t MaxSnowCount = 99999;
 constexpr int32_t CreditLineHeight = 14;
+// Milliseconds from the window's creation to the clipboard guard's first read.
+constexpr uint32_t ClipboardReadDelay = 250;
+
+// What a picture of the saver measures: its window, the whole desktop, or one monitor.
+std::vector<TPictureSize> SaverPictureSizes(int32_t Width, int32_t Height) {
+    std::vector<TPictureSize> Sizes{{Width, Height}};
+    const TRect Desktop = SaverSystem().DesktopRect();
+    Sizes.push_back({Desktop.Right - Desktop.Left, Desktop.Bottom - Desktop.Top});
+    for (const TMonitor& Monitor : SaverSystem().Monitors())
+        Sizes.push_back({Monitor.Bounds.Right - Monitor.Bounds.Left,
+                         Monitor.Bounds.Bottom - Monitor.Bounds.Top});
+    return Sizes;
+}
 constexpr uint32_t GracePeriod = 2000;
 constexpr uint32_t FrontCheckDelay = 100;
 // The system reports moves when a window appears under a resting pointer, and a desk
@@ -179,7 +192,26 @@ void TForm1::FormCreate(TObject*) {
     // another program holds the key, the guard still undoes the picture it makes.
     FHotKeyRegistered = SaverSystem().RegisterHotKey(Handle(), PrintScreenHotKey, hkPrintScreen);
     FClipboardGuard = std::make_unique<TClipboardGuard>();
+    // Read once the window is up: the system hands us a copy of whatever is asked for, and
+    // a huge clipboard must not hold up the start.
+    FClipboardStart = new TTimer(this);
+    FClipboardStart->SetInterval(ClipboardReadDelay);
+    FClipboardStart->OnTimer = [this](TObject*) {
+        FClipboardStart->SetEnabled(false);
+        StartClipboardGuard();
+    };
+}
+
+void TForm1::StartClipboardGuard() {
+    FClipboardGuard->SetSaverSizes(SaverPictureSizes(Width(), Height()));
     FClipboardGuard->Save();
+    // What the user copies or clears meanwhile is what would be put back.
+    Clipboard().SetOnChange([this] {
+        if (FClipboardGuard) {
+            FClipboardGuard->SetSaverSizes(SaverPictureSizes(Width(), Height()));
+            FClipboardGuard->ClipboardChanged();
+        }
+    });
 }
 
 void TForm1::FormShow(TObject*) {
@@ -319,8 +351,16 @@ void TForm1::FormDestroy(TObject*) {
     if (FHotKeyRegistered && HandleAllocated())
         SaverSystem().UnregisterHotKey(Handle(), PrintScreenHotKey);
     FHotKeyRegistered = false;
-    if (FClipboardGuard)
+    if (FClipboardGuard) {
+        Clipboard().SetOnChange(nullptr);
+        // Hidden first: an Alt+Print Screen whose Alt ended the saver then takes no picture
+        // of it after the restore. Losing the front on the way is no request to close.
+        FClosing = true;
+        if (HandleAllocated() && Visible())
+            Hide();
+        FClipboardGuard->SetSaverSizes(SaverPictureSizes(Width(), Height()));
         FClipboardGuard->Restore();
+    }
 }
 
 void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
@@ -480,8 +520,10 @@ void TForm1::AppMessage(TMsg& Msg, bool& Handled) {
 void TForm1::WMHotKey(int32_t HotKeyId) {
     if (HotKeyId != PrintScreenHotKey)
         return;
-    if (FClipboardGuard)
+    if (FClipboardGuard) {
+        FClipboardGuard->SetSaverSizes(SaverPictureSizes(Width(), Height()));
         FClipboardGuard->Restore();
+    }
     InputRequestsClose();
 }
 

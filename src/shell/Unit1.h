@@ -110,6 +110,8 @@ private:
     // request is still being answered or the window already closes.
     void InputRequestsClose();
     void CloseSaver();
+    // What the clipboard holds now is what would be put back over a picture of the saver.
+    void StartClipboardGuard();
     // Every taskbar showing now is hidden and remembered, to be shown again at the end.
     void HideTaskbars();
     // The window over the whole desktop, the credit line at the top of the primary monitor
@@ -138,6 +140,8 @@ private:
     int32_t FPrimarySnowCount = 0;
     bool FStormStarted = false;
     TTimer* FFrontCheck = nullptr;
+    // Starts the clipboard guard once the window is up.
+    TTimer* FClipboardStart = nullptr;
     bool FHotKeyRegistered = false;
     bool FCloseInProgress = false;
     bool FClosing = false;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The clipboard and Print Screen stay the user's: what another program copies or clears
-# while the saver or its preview runs stays; only a picture placed during the saver is
-# undone. A clipboard held open, or offered by a program that no longer answers, neither
+# while the saver or its preview runs stays; only a picture of the screen placed during the
+# saver is undone, to the latest of what was copied or cleared before it. A clipboard held open, or offered by a program that no longer answers, neither
 # stops the saver nor holds up its start or end.
 set -u
 SCR="$1"
@@ -43,19 +43,108 @@ SESSION=$!
 wait_for_word "$WORK/session.txt" in
 
 # --- /S: what lands on the clipboard meanwhile ------------------------------------------
-during_saver() { # what-to-do expected
+# A picture the size of the screen is the saver's (Alt+Print Screen); others are the user's.
+read -r SCREEN_W SCREEN_H < <(screen_size)
+
+# One thing another program does: "text:TEXT", "clear", "picture:W:H".
+act() { # action
+    local parts code
+    IFS=: read -r -a parts <<<"$1"
+    "$WINE_RUN" "$CLIP_EXE" "${parts[@]}" >/dev/null 2>"$WORK/act.err"
+    code=$?
+    [ "$code" -eq 0 ] ||
+        fail "another program could not do '$1' (code $code): $(tail -n 3 "$WORK/act.err")"
+}
+
+during_saver() { # expected what actions...
+    local expected="$1" what="$2" action
+    shift 2
     clip text "before the saver" >/dev/null
     # The saver's view of the clipboard is kept, for a failure to show.
     WINEDEBUG=+clipboard start_saver
     sleep 0.5
-    clip "${@:1:$#-1}" >/dev/null
-    expect_running "after another program used the clipboard ($1)"
-    end_saver_by_key
-    expect_clipboard "${!#}" "/S, then $1"
+    for action in "$@"; do
+        act "$action"
+        # Another program's next step comes later than the system's notice of this one, as a
+        # user's would.
+        sleep 1
+    done
+    expect_running "after another program used the clipboard ($what)"
+    end_saver_by_key "$what"
+    expect_clipboard "$expected" "/S, then $what"
 }
-during_saver text "copied meanwhile" "copied meanwhile"
-during_saver clear "(empty)"
-during_saver picture "before the saver"
+during_saver "copied meanwhile" "text copied" "text:copied meanwhile"
+during_saver "(empty)" "the clipboard cleared" clear
+during_saver "before the saver" "a picture of the screen" "picture:$SCREEN_W:$SCREEN_H"
+during_saver "copied meanwhile" "text copied, then a picture of the screen" \
+    "text:copied meanwhile" "picture:$SCREEN_W:$SCREEN_H"
+during_saver "(empty)" "the clipboard cleared, then a picture of the screen" \
+    clear "picture:$SCREEN_W:$SCREEN_H"
+during_saver "(picture 8x8)" "a picture of another size" "picture:8:8"
+
+# --- /S: a start that waits for nothing and holds nothing large ------------------------
+# Milliseconds from its start to its window, and its peak and last memory in kilobytes.
+SHOWN_MS=0
+PEAK_KB=0
+NOW_KB=0
+RENDERED_AT_SHOW=0
+measured_saver() { # what
+    local t0 pid
+    t0=$(date +%s%N)
+    start_saver
+    SHOWN_MS=$((($(date +%s%N) - t0) / 1000000))
+    RENDERED_AT_SHOW=$(cat "$WORK/slow.err" 2>/dev/null | grep -cx rendered)
+    sleep 2
+    expect_running "($1)"
+    pid=$(xdotool getwindowpid "$WINDOW" 2>/dev/null)
+    PEAK_KB=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    NOW_KB=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$PEAK_KB" ] || fail "cannot read the saver's memory (pid '$pid', $1)"
+    end_saver_by_key "$1"
+}
+clip text "before the saver" >/dev/null
+measured_saver "a few words on the clipboard"
+usual_kb=$PEAK_KB
+usual_ms=$SHOWN_MS
+echo "with a few words on the clipboard: shown after $SHOWN_MS ms, peak $((usual_kb / 1024)) MB"
+
+# An owner that takes 3 s to render its text when asked.
+"$WINE_RUN" "$CLIP_EXE" slow 3000 "rendered slowly" >"$WORK/slow.txt" 2>"$WORK/slow.err" &
+HELPER=$!
+wait_for_word "$WORK/slow.txt" offered
+measured_saver "a clipboard owner that renders in 3 s"
+echo "with an owner that renders in 3 s: shown after $SHOWN_MS ms" \
+    "(owner: $(tr '\n' ' ' <"$WORK/slow.err"))"
+# Shown before the owner was done, and about as soon as usual: the start did not wait.
+[ "$RENDERED_AT_SHOW" -eq 0 ] ||
+    fail "the saver showed only after the clipboard's owner had rendered its text"
+[ "$SHOWN_MS" -le $((usual_ms + 1000)) ] ||
+    fail "with an owner that renders in 3 s the saver showed after $SHOWN_MS ms," \
+        "against $usual_ms ms with a few words"
+kill "$HELPER" 2>/dev/null
+wait "$HELPER" 2>/dev/null
+HELPER=""
+
+"$WINE_RUN" "$CLIP_EXE" big 100 >/dev/null 2>&1 || fail "cannot copy 100 MB of text"
+measured_saver "100 MB of text on the clipboard"
+echo "with 100 MB of text: shown after $SHOWN_MS ms, peak $((PEAK_KB / 1024)) MB," \
+    "$((NOW_KB / 1024)) MB after 2 s"
+[ "$SHOWN_MS" -le $((usual_ms + 1000)) ] ||
+    fail "with 100 MB of text the saver showed after $SHOWN_MS ms, against $usual_ms ms" \
+        "with a few words"
+# Asking for the text is the only way to learn its size, and the system then hands the
+# process a copy of it: one copy at most, none of it kept.
+[ "$PEAK_KB" -le $((usual_kb + 132 * 1024)) ] ||
+    fail "with 100 MB of text the saver took $((PEAK_KB / 1024)) MB at its peak," \
+        "against $((usual_kb / 1024)) MB with a few words"
+# The saver's picture over it: nothing of that size is held, so the picture stays, and the
+# end is as quick.
+start_saver
+sleep 0.5
+act "picture:$SCREEN_W:$SCREEN_H"
+sleep 1
+end_saver_by_key "100 MB of text, then a picture of the screen"
+expect_clipboard "(picture ${SCREEN_W}x$SCREEN_H)" "/S over 100 MB of text, then a picture"
 
 # --- /P: neither the clipboard nor Print Screen is taken --------------------------------
 clip text "before the preview" >/dev/null
@@ -114,7 +203,8 @@ expect_end 20 "within two seconds of another program's window coming to the fron
 wait "$HELPER"
 HELPER=""
 
-echo "text copied and a clipboard cleared during /S stay, a picture is undone; /p leaves" \
-    "Print Screen free and keeps text copied meanwhile; a held clipboard and an owner that" \
+echo "text copied and a clipboard cleared during /S stay, a picture of the screen is undone to" \
+    "the latest of them and one of another size stays; an owner slow to render and 100 MB of" \
+    "text neither hold up the start nor swell the saver; /p leaves Print Screen free and keeps text copied meanwhile; a held clipboard and an owner that" \
     "does not answer neither stop nor hold up the saver; another program's window in front" \
     "ends it"

@@ -108,3 +108,29 @@ TEST(ClipboardTest, HandlesOnlyTheirOwnerCanReadAreNotCopied) {
         }
     }
 }
+
+TEST(ClipboardTest, APicturesSizeComesFromItsHeader) {
+    const auto Bytes = [](std::initializer_list<int32_t> Words, std::size_t Size) {
+        std::vector<uint8_t> Result(Size);
+        std::size_t At = 0;
+        for (const int32_t Word : Words)
+            for (int Byte = 0; Byte < 4 && At < Size; ++Byte)
+                Result[At++] = static_cast<uint8_t>(static_cast<uint32_t>(Word) >> (8 * Byte));
+        return Result;
+    };
+    struct {
+        const char* Name;
+        std::vector<uint8_t> Header;
+        std::optional<TPictureSize> Size;
+    } const Cases[] = {
+        {"information header", Bytes({40, 1366, 768, 0x200001}, 40), TPictureSize{1366, 768}},
+        {"stored top-down", Bytes({40, 1280, -1024, 0x200001}, 40), TPictureSize{1280, 1024}},
+        {"version 5 header", Bytes({124, 3, 2}, 124), TPictureSize{3, 2}},
+        // The old header's width and height are 16 bits each.
+        {"core header", Bytes({12, 0x00300040}, 12), TPictureSize{64, 48}},
+        {"too short", Bytes({40, 1366}, 8), std::nullopt},
+        {"unknown header", Bytes({7, 1366, 768}, 40), std::nullopt},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(DibPictureSize(Case.Header.data(), Case.Header.size()), Case.Size) << Case.Name;
+}

@@ -7,10 +7,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace nivora;
 using namespace nivora::test;
 
 namespace {
+
+// Time enough for any read here: the tests look at what is read, not how soon.
+constexpr std::chrono::milliseconds Unhurried{10000};
+
+// The saver's window spans two monitors side by side.
+const TPictureSize SaverWindow{40, 20};
+const TPictureSize FirstMonitor{24, 20};
+const TPictureSize SecondMonitor{16, 12};
+const TPictureSize OtherSize{30, 10};
+
+// A device-independent bitmap of the size given, as a screenshot leaves it.
+std::vector<uint8_t> Dib(TPictureSize Size) {
+    const int32_t Header[] = {40, Size.Width, Size.Height, 1 | (32 << 16), 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> Bytes(sizeof Header +
+                               static_cast<std::size_t>(Size.Width) * Size.Height * 4);
+    std::memcpy(Bytes.data(), Header, sizeof Header);
+    return Bytes;
+}
+
+std::vector<TClipboardFormat> Picture(TPictureSize Size) {
+    return {{cfDib, Dib(Size)}};
+}
 
 // Under Wine the real clipboard, which also offers converted forms of what was put there;
 // the checks look only at the formats each test put.
@@ -20,8 +45,10 @@ protected:
         Html = TClipboard::RegisterFormat("HTML Format");
         Rtf = TClipboard::RegisterFormat("Rich Text Format");
         Clipboard().Clear();
+        Guard.SetSaverSizes({SaverWindow, FirstMonitor, SecondMonitor});
     }
     void TearDown() override {
+        Guard.Settle(Unhurried);
 #ifndef _WIN32
         SetMemoryClipboardOwnerHung(false);
 #endif
@@ -37,63 +64,108 @@ protected:
         Clipboard().Close();
     }
 
-    static void ExpectOnClipboard(const std::vector<TClipboardFormat>& Formats) {
-        for (const TClipboardFormat& F : Formats)
-            EXPECT_EQ(Clipboard().GetData(F.Format), F.Data) << F.Format;
+    // The system's notice of the change, once the guard has read what it needs.
+    void Noticed() {
+        Guard.ClipboardChanged();
+        ASSERT_TRUE(Guard.Settle(Unhurried));
     }
 
-    // What Print Screen leaves: a bitmap's device-independent form.
-    const std::vector<TClipboardFormat> Screenshot = {{cfDib, {40, 0, 0, 0, 1, 2, 3}}};
+    static void ExpectOnClipboard(const std::vector<TClipboardFormat>& Formats,
+                                  const std::string& Name = "") {
+        for (const TClipboardFormat& F : Formats)
+            EXPECT_EQ(Clipboard().GetData(F.Format), F.Data) << Name << ": format " << F.Format;
+    }
+
+    // What Print Screen leaves.
+    const std::vector<TClipboardFormat> Screenshot = Picture(SaverWindow);
 
     uint32_t Html = 0;
     uint32_t Rtf = 0;
-    TClipboardGuard Guard;
+    TClipboardGuard Guard{Unhurried};
 };
 
 } // namespace
 
-TEST_F(ClipboardGuardTest, OnlyAPictureIsUndone) {
+// What lands while the saver runs, and what the clipboard holds after the guard's restore.
+TEST_F(ClipboardGuardTest, OnlyTheSaversPictureIsUndoneToTheLatestContent) {
     const std::vector<TClipboardFormat> Start = {{cfText, ClipText("saved text")},
                                                  {Html, ClipText("<b>saved</b>")}};
-    const std::vector<TClipboardFormat> Text = {{cfText, ClipText("copied meanwhile")}};
-    const std::vector<TClipboardFormat> PictureAndText = {{cfDib, {1, 2}},
+    const std::vector<TClipboardFormat> Copied = {{cfText, ClipText("copied meanwhile")}};
+    const std::vector<TClipboardFormat> Later = {{cfText, ClipText("copied later")}};
+    const std::vector<TClipboardFormat> Empty;
+    const std::vector<TClipboardFormat> PictureAndText = {{cfDib, Dib(SaverWindow)},
                                                           {cfText, ClipText("caption")}};
-    const std::vector<TClipboardFormat> PictureAndPalette = {{cfDibV5, {1, 2}},
+    const std::vector<TClipboardFormat> PictureAndPalette = {{cfDibV5, Dib(FirstMonitor)},
                                                              {cfPalette, {0, 0, 0, 0}}};
+    const auto Saver = Picture(SaverWindow);
+    const auto Second = Picture(SecondMonitor);
+    const auto Other = Picture(OtherSize);
     struct {
         const char* Name;
-        const std::vector<TClipboardFormat>* Meanwhile; // nullptr: cleared
+        std::vector<const std::vector<TClipboardFormat>*> Meanwhile; // Empty: cleared
         bool Undone;
+        const std::vector<TClipboardFormat>* End;
     } const Cases[] = {
-        {"text copied", &Text, false},
-        {"cleared", nullptr, false}, // a password manager's clearing holds
-        {"a screenshot", &Screenshot, true},
-        {"a picture and its palette", &PictureAndPalette, true},
-        {"a picture with text", &PictureAndText, false},
+        {"copied, then a picture: the new copy", {&Copied, &Saver}, true, &Copied},
+        {"cleared, then a picture: empty", {&Empty, &Saver}, true, &Empty},
+        {"a picture only: the earlier content", {&Saver}, true, &Start},
+        {"a picture of another size stays", {&Other}, false, &Other},
+        {"a picture of the second monitor", {&Second}, true, &Start},
+        {"a picture of the first monitor with its palette", {&PictureAndPalette}, true, &Start},
+        {"copied, a picture, copied again", {&Copied, &Saver, &Later}, false, &Later},
+        {"a picture, then one of another size", {&Saver, &Other}, false, &Other},
+        {"another picture, then the saver's: the other picture", {&Other, &Saver}, true, &Other},
+        {"copied, nothing else", {&Copied}, false, &Copied},
+        {"cleared, nothing else", {&Empty}, false, &Empty},
+        {"a picture with text stays", {&PictureAndText}, false, &PictureAndText},
     };
     for (const auto& Case : Cases) {
         Copy(Start);
-        TClipboardGuard Guard;
-        ASSERT_TRUE(Guard.Save());
-        if (Case.Meanwhile != nullptr)
-            Copy(*Case.Meanwhile);
-        else
-            Clipboard().Clear();
-        EXPECT_EQ(Guard.Restore(), Case.Undone) << Case.Name;
-        if (Case.Undone) {
-            ExpectOnClipboard(Start);
-        } else if (Case.Meanwhile != nullptr) {
-            ExpectOnClipboard(*Case.Meanwhile);
-        } else {
+        TClipboardGuard CaseGuard(Unhurried);
+        CaseGuard.SetSaverSizes({SaverWindow, FirstMonitor, SecondMonitor});
+        ASSERT_TRUE(CaseGuard.Save()) << Case.Name;
+        for (const auto* Content : Case.Meanwhile) {
+            Copy(*Content);
+            CaseGuard.ClipboardChanged();
+            ASSERT_TRUE(CaseGuard.Settle(Unhurried)) << Case.Name;
+        }
+        EXPECT_EQ(CaseGuard.Restore(), Case.Undone) << Case.Name;
+        if (Case.End->empty()) {
             EXPECT_TRUE(Clipboard().Formats().empty()) << Case.Name;
         }
+        ExpectOnClipboard(*Case.End, Case.Name);
+        const bool EndsAsPicture = std::any_of(Case.End->begin(), Case.End->end(),
+                                               [](const auto& F) { return F.Format == cfDib; });
+        if (!EndsAsPicture) {
+            EXPECT_FALSE(Clipboard().HasFormat(cfDib)) << Case.Name;
+        }
     }
+}
+
+// Nothing changed since the start: a picture of the whole screen already there is the
+// user's.
+TEST_F(ClipboardGuardTest, APictureThereAtTheStartStays) {
+    Copy(Screenshot);
+    ASSERT_TRUE(Guard.Save());
+    EXPECT_FALSE(Guard.Restore());
+    ExpectOnClipboard(Screenshot);
+}
+
+// The notice of a change may come late or not at all (an older system): the guard then
+// still undoes the saver's picture to what it last saw.
+TEST_F(ClipboardGuardTest, APictureWithoutItsNoticeIsUndoneAllTheSame) {
+    Copy({{cfText, ClipText("saved")}});
+    ASSERT_TRUE(Guard.Save());
+    Copy(Screenshot);
+    EXPECT_TRUE(Guard.Restore());
+    ExpectOnClipboard({{cfText, ClipText("saved")}});
 }
 
 TEST_F(ClipboardGuardTest, EmptyAtStartIsEmptyAgainAfterAScreenshot) {
     EXPECT_TRUE(Guard.Save());
     EXPECT_TRUE(Guard.SavedFormats().empty());
     Copy(Screenshot);
+    Noticed();
     EXPECT_TRUE(Guard.Restore());
     EXPECT_TRUE(Clipboard().Formats().empty());
     EXPECT_FALSE(Guard.Restore());
@@ -105,6 +177,7 @@ TEST_F(ClipboardGuardTest, OtherFormatsAloneComeBack) {
     Copy(Start);
     Guard.Save();
     Copy(Screenshot);
+    Noticed();
     ASSERT_TRUE(Guard.Restore());
     ExpectOnClipboard(Start);
     EXPECT_FALSE(Clipboard().HasFormat(cfDib));
@@ -125,10 +198,12 @@ TEST_F(ClipboardGuardTest, RestoresAgainAfterEachScreenshot) {
     Guard.Save();
     for (const char* Round : {"first", "second"}) {
         Copy(Screenshot);
+        Noticed();
         EXPECT_TRUE(Guard.Restore()) << Round;
         ExpectOnClipboard({{Html, ClipText("<p>saved</p>")}});
         EXPECT_FALSE(Clipboard().HasFormat(cfDib)) << Round;
-        // Our own restore is no change.
+        // Our own restore is no change, and its notice is not the user's content.
+        Noticed();
         EXPECT_FALSE(Guard.Restore()) << Round;
     }
 }
@@ -136,6 +211,7 @@ TEST_F(ClipboardGuardTest, RestoresAgainAfterEachScreenshot) {
 TEST_F(ClipboardGuardTest, NothingSavedNothingRestored) {
     Copy(Screenshot);
     EXPECT_FALSE(Guard.HasSaved());
+    Guard.ClipboardChanged();
     EXPECT_FALSE(Guard.Restore());
     ExpectOnClipboard(Screenshot);
 }
@@ -165,6 +241,35 @@ TEST_F(ClipboardGuardTest, HeldClipboardSkipsTheRestoreWhichCanBeTriedAgain) {
     ExpectOnClipboard({{cfText, ClipText("saved")}});
 }
 
+// A clipboard busy when it changed: what it holds is not known, so nothing stale comes back.
+TEST_F(ClipboardGuardTest, ChangeThatCouldNotBeReadPutsNothingBack) {
+    Copy({{cfText, ClipText("saved")}});
+    ASSERT_TRUE(Guard.Save());
+    Copy({{cfText, ClipText("secret, cleared later")}});
+    {
+        TOtherClipboardHolder Other;
+        Noticed();
+    }
+    EXPECT_FALSE(Guard.HasSaved());
+    Copy(Screenshot);
+    Noticed();
+    EXPECT_FALSE(Guard.Restore());
+    ExpectOnClipboard(Screenshot);
+}
+
+// The notice of a copy is read only after a screenshot covered it: the copy is gone, and the
+// content from before it must not come back in its stead.
+TEST_F(ClipboardGuardTest, ACopyCoveredBeforeItWasReadBringsNothingOlderBack) {
+    Copy({{cfText, ClipText("password")}});
+    ASSERT_TRUE(Guard.Save());
+    Copy({{cfText, ClipText("copied meanwhile")}});
+    Copy(Screenshot);
+    Noticed(); // the copy's
+    Noticed(); // the screenshot's
+    EXPECT_FALSE(Guard.Restore());
+    ExpectOnClipboard(Screenshot);
+}
+
 #ifndef _WIN32
 TEST_F(ClipboardGuardTest, OwnerThatDoesNotAnswerIsNotWaitedFor) {
     Copy({{cfText, ClipText("rendered on request")}});
@@ -191,5 +296,42 @@ TEST_F(ClipboardGuardTest, DataOnlyItsOwnerCanReadIsNotKept) {
     Copy(Screenshot);
     ASSERT_TRUE(Guard.Restore());
     EXPECT_EQ(Clipboard().Formats(), std::vector<uint32_t>{cfText});
+}
+
+// An owner that renders its text only when asked: the start goes on after a moment, and the
+// text, once rendered, is what comes back.
+TEST_F(ClipboardGuardTest, SlowOwnerAtTheStartIsNotWaitedFor) {
+    Clipboard().Clear();
+    PutMemoryClipboardDelayed(cfText, ClipText("rendered late"), std::chrono::milliseconds(1500));
+    TClipboardGuard Quick;
+    Quick.SetSaverSizes({SaverWindow});
+    EXPECT_FALSE(Quick.Save()) << "the start waited for the owner";
+    EXPECT_FALSE(Quick.HasSaved());
+    ASSERT_TRUE(Quick.Settle(Unhurried));
+    EXPECT_EQ(Quick.SavedFormats(),
+              (std::vector<TClipboardFormat>{{cfText, ClipText("rendered late")}}));
+    Copy(Screenshot);
+    EXPECT_TRUE(Quick.Restore());
+    ExpectOnClipboard({{cfText, ClipText("rendered late")}});
+}
+
+// More than the guard holds: nothing is copied, and the saver's picture then stays.
+TEST_F(ClipboardGuardTest, ContentTooLargeToHoldIsNotCopied) {
+    const std::vector<uint8_t> Huge(TClipboardGuard::MaxCopy + 1, 'a');
+    Copy({{cfText, Huge}, {cfLocale, {9, 4, 0, 0}}});
+    EXPECT_FALSE(Guard.Save());
+    EXPECT_FALSE(Guard.HasSaved());
+    Copy(Screenshot);
+    Noticed();
+    EXPECT_FALSE(Guard.Restore());
+    ExpectOnClipboard(Screenshot);
+}
+
+// The other text forms are the system's conversions of the first; they come back from it.
+TEST_F(ClipboardGuardTest, OnlyTheFirstTextFormIsKept) {
+    Copy({{cfUnicodeText, {'s', 0, 0, 0}}, {cfText, ClipText("s")}, {cfLocale, {9, 4, 0, 0}}});
+    ASSERT_TRUE(Guard.Save());
+    EXPECT_EQ(Guard.SavedFormats(), (std::vector<TClipboardFormat>{{cfUnicodeText, {'s', 0, 0, 0}},
+                                                                   {cfLocale, {9, 4, 0, 0}}}));
 }
 #endif

@@ -1,6 +1,8 @@
 #include "platform/system/Clipboard.h"
 #include "platform/core/ScopeExit.h"
 
+#include <cstdlib>
+
 namespace nivora {
 
 namespace {
@@ -14,6 +16,9 @@ auto OpenForCall(TClipboard& Clipboard) {
 } // namespace
 
 TClipboard::~TClipboard() {
+    if (FOnChange)
+        OsListen(false);
+    FOnChange = nullptr;
     if (FOpenCount > 0)
         CloseOs();
     FOpenCount = 0;
@@ -42,11 +47,30 @@ bool TClipboard::HasFormat(uint32_t Format) {
     return OsHasFormat(Format);
 }
 
-std::optional<std::vector<uint8_t>> TClipboard::GetData(uint32_t Format) {
+std::optional<std::vector<uint8_t>> TClipboard::GetData(uint32_t Format, std::size_t MaxSize) {
     if (!FormatCanBeCopied(Format))
         return std::nullopt;
     const auto Opened = OpenForCall(*this);
-    return OsGetData(Format);
+    return OsGetData(Format, MaxSize);
+}
+
+std::optional<std::size_t> TClipboard::DataSize(uint32_t Format) {
+    if (!FormatCanBeCopied(Format))
+        return std::nullopt;
+    const auto Opened = OpenForCall(*this);
+    return OsDataSize(Format);
+}
+
+std::optional<TPictureSize> TClipboard::PictureSize() {
+    const auto Opened = OpenForCall(*this);
+    return OsPictureSize();
+}
+
+void TClipboard::SetOnChange(std::function<void()> OnChange) {
+    const bool Listening = static_cast<bool>(FOnChange);
+    FOnChange = std::move(OnChange);
+    if (Listening != static_cast<bool>(FOnChange))
+        OsListen(!Listening);
 }
 
 void TClipboard::Clear() {
@@ -59,6 +83,11 @@ bool TClipboard::SetData(uint32_t Format, const std::vector<uint8_t>& Data) {
         return false;
     const auto Opened = OpenForCall(*this);
     return OsSetData(Format, Data);
+}
+
+void TClipboard::ChangeNotified() {
+    if (FOnChange)
+        FOnChange();
 }
 
 bool TClipboard::OwnerResponds() {
@@ -76,6 +105,27 @@ bool TClipboard::FormatCanBeCopied(uint32_t Format) {
     default:
         return Format < cfPrivateFirst || Format > cfGdiObjLast;
     }
+}
+
+std::optional<TPictureSize> DibPictureSize(const uint8_t* Header, std::size_t Size) {
+    const auto Read = [Header](std::size_t At, std::size_t Bytes) {
+        uint32_t Value = 0;
+        for (std::size_t I = 0; I < Bytes; ++I)
+            Value |= static_cast<uint32_t>(Header[At + I]) << (8 * I);
+        return Value;
+    };
+    if (Size < 12)
+        return std::nullopt;
+    const uint32_t HeaderSize = Read(0, 4);
+    // The old core header's width and height are 16 bits, unsigned.
+    if (HeaderSize == 12)
+        return TPictureSize{static_cast<int32_t>(Read(4, 2)), static_cast<int32_t>(Read(6, 2))};
+    if (HeaderSize < 16 || HeaderSize > 1024)
+        return std::nullopt;
+    const auto Width = static_cast<int32_t>(Read(4, 4));
+    const auto Height = static_cast<int32_t>(Read(8, 4));
+    // A negative height is a picture stored top-down.
+    return TPictureSize{Width, Height == INT32_MIN ? INT32_MAX : std::abs(Height)};
 }
 
 TClipboard& Clipboard() {

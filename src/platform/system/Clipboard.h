@@ -3,7 +3,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Object.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,14 @@ inline constexpr uint32_t cfPrivateFirst = 0x200;
 inline constexpr uint32_t cfPrivateLast = 0x2FF;
 inline constexpr uint32_t cfGdiObjFirst = 0x300;
 inline constexpr uint32_t cfGdiObjLast = 0x3FF;
+
+// A picture's size in pixels.
+struct TPictureSize {
+    int32_t Width = 0;
+    int32_t Height = 0;
+
+    bool operator==(const TPictureSize&) const = default;
+};
 
 // One format's data, copied out of the clipboard and independent of it.
 struct TClipboardFormat {
@@ -60,7 +70,14 @@ public:
     // copied. Memory formats are copied byte for byte; metafiles and palettes as their
     // contents. On Windows a bitmap gives none: it is carried by its device-independent
     // forms, which the system offers beside it and turns back into a bitmap.
-    std::optional<std::vector<uint8_t>> GetData(uint32_t Format);
+    // Data larger than MaxSize bytes gives none, without a copy.
+    std::optional<std::vector<uint8_t>> GetData(uint32_t Format, std::size_t MaxSize = SIZE_MAX);
+    // The size of a format's data where it is memory, without copying it; none for a missing
+    // format or one of another kind.
+    std::optional<std::size_t> DataSize(uint32_t Format);
+    // The size of the picture on the clipboard (a bitmap or its device-independent forms);
+    // none without one.
+    std::optional<TPictureSize> PictureSize();
     // Empties the clipboard and makes it ours.
     void Clear();
     // Puts one format on the clipboard, as GetData gave it; false when the system refuses.
@@ -69,6 +86,12 @@ public:
     // Whether the program that owns what is on the clipboard answers at once. Reading a
     // format it renders on demand, or clearing the clipboard, waits for that program.
     bool OwnerResponds();
+
+    // Called on this thread after each change of the clipboard by any program (ours too),
+    // while the thread serves its messages; nullptr stops it.
+    void SetOnChange(std::function<void()> OnChange);
+    // The system's notice of a change, passed on to OnChange.
+    void ChangeNotified();
 
     // Changes whenever the clipboard's contents change, by any program. Needs no opening.
     static uint32_t SequenceNumber();
@@ -84,16 +107,23 @@ private:
     void CloseOs();
     std::vector<uint32_t> OsFormats();
     bool OsHasFormat(uint32_t Format);
-    std::optional<std::vector<uint8_t>> OsGetData(uint32_t Format);
+    std::optional<std::vector<uint8_t>> OsGetData(uint32_t Format, std::size_t MaxSize);
+    std::optional<TPictureSize> OsPictureSize();
+    std::optional<std::size_t> OsDataSize(uint32_t Format);
+    void OsListen(bool Listen);
     void OsClear();
     bool OsSetData(uint32_t Format, const std::vector<uint8_t>& Data);
     bool OsOwnerResponds();
     void ReleaseOs();
 
     int32_t FOpenCount = 0;
+    std::function<void()> FOnChange;
     // The hidden window (a native handle) that owns what we put on the clipboard.
     void* FWindow = nullptr;
 };
+
+// The size a device-independent bitmap's header gives; none for a header too short.
+std::optional<TPictureSize> DibPictureSize(const uint8_t* Header, std::size_t Size);
 
 // The process's clipboard.
 TClipboard& Clipboard();

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace nivora {
 
@@ -13,12 +15,21 @@ namespace {
 
 constexpr uint32_t FirstRegisteredFormat = 0xC000;
 
+// A format and, when its owner renders it on request, how long that takes.
+struct TStoredFormat {
+    uint32_t Format = 0;
+    std::vector<uint8_t> Data;
+    std::chrono::milliseconds Render{0};
+};
+
 struct TMemoryClipboard {
     std::mutex Lock;
-    std::vector<TClipboardFormat> Formats;
+    std::vector<TStoredFormat> Formats;
+    std::vector<TClipboard*> Listeners;
     uint32_t Sequence = 0;
     bool Open = false;
     bool OwnerHung = false;
+    int32_t Renders = 0;
     std::map<std::string, uint32_t, TNameLess> Registered;
 };
 
@@ -33,6 +44,36 @@ void PutMemoryClipboardHandle(uint32_t Format) {
     std::lock_guard Guard(Store().Lock);
     Store().Formats.push_back({Format, {}});
     ++Store().Sequence;
+}
+
+void PutMemoryClipboardDelayed(uint32_t Format, const std::vector<uint8_t>& Data,
+                               std::chrono::milliseconds Render) {
+    std::lock_guard Guard(Store().Lock);
+    Store().Formats.push_back({Format, Data, Render});
+    ++Store().Sequence;
+}
+
+int32_t MemoryClipboardRenders() {
+    std::lock_guard Guard(Store().Lock);
+    return Store().Renders;
+}
+
+void NotifyMemoryClipboardListeners() {
+    std::vector<TClipboard*> Listeners;
+    {
+        std::lock_guard Guard(Store().Lock);
+        Listeners = Store().Listeners;
+    }
+    for (TClipboard* Listener : Listeners)
+        Listener->ChangeNotified();
+}
+
+void TClipboard::OsListen(bool Listen) {
+    std::lock_guard Guard(Store().Lock);
+    auto& Listeners = Store().Listeners;
+    std::erase(Listeners, this);
+    if (Listen)
+        Listeners.push_back(this);
 }
 
 void SetMemoryClipboardOwnerHung(bool Hung) {
@@ -59,12 +100,15 @@ void TClipboard::CloseOs() {
     Store().Open = false;
 }
 
-void TClipboard::ReleaseOs() {}
+void TClipboard::ReleaseOs() {
+    std::lock_guard Guard(Store().Lock);
+    std::erase(Store().Listeners, this);
+}
 
 std::vector<uint32_t> TClipboard::OsFormats() {
     std::lock_guard Guard(Store().Lock);
     std::vector<uint32_t> Result;
-    for (const TClipboardFormat& F : Store().Formats)
+    for (const TStoredFormat& F : Store().Formats)
         Result.push_back(F.Format);
     return Result;
 }
@@ -73,14 +117,49 @@ bool TClipboard::OsHasFormat(uint32_t Format) {
     std::lock_guard Guard(Store().Lock);
     const auto& Formats = Store().Formats;
     return std::any_of(Formats.begin(), Formats.end(),
-                       [Format](const TClipboardFormat& F) { return F.Format == Format; });
+                       [Format](const TStoredFormat& F) { return F.Format == Format; });
 }
 
-std::optional<std::vector<uint8_t>> TClipboard::OsGetData(uint32_t Format) {
+std::optional<std::vector<uint8_t>> TClipboard::OsGetData(uint32_t Format, std::size_t MaxSize) {
+    std::unique_lock Guard(Store().Lock);
+    auto& Formats = Store().Formats;
+    auto Find = [&Formats, Format] {
+        return std::find_if(Formats.begin(), Formats.end(),
+                            [Format](const TStoredFormat& F) { return F.Format == Format; });
+    };
+    auto It = Find();
+    if (It == Formats.end())
+        return std::nullopt;
+    if (It->Render.count() > 0) {
+        // The owner renders it on request, and the asker waits.
+        const auto Render = It->Render;
+        ++Store().Renders;
+        Guard.unlock();
+        std::this_thread::sleep_for(Render);
+        Guard.lock();
+        It = Find();
+        if (It == Formats.end())
+            return std::nullopt;
+        It->Render = std::chrono::milliseconds(0);
+    }
+    if (It->Data.size() > MaxSize)
+        return std::nullopt;
+    return It->Data;
+}
+
+std::optional<std::size_t> TClipboard::OsDataSize(uint32_t Format) {
     std::lock_guard Guard(Store().Lock);
-    for (const TClipboardFormat& F : Store().Formats)
+    for (const TStoredFormat& F : Store().Formats)
         if (F.Format == Format)
-            return F.Data;
+            return F.Data.size();
+    return std::nullopt;
+}
+
+std::optional<TPictureSize> TClipboard::OsPictureSize() {
+    std::lock_guard Guard(Store().Lock);
+    for (const TStoredFormat& F : Store().Formats)
+        if (F.Format == cfDib || F.Format == cfDibV5)
+            return DibPictureSize(F.Data.data(), F.Data.size());
     return std::nullopt;
 }
 
@@ -93,13 +172,14 @@ void TClipboard::OsClear() {
 bool TClipboard::OsSetData(uint32_t Format, const std::vector<uint8_t>& Data) {
     std::lock_guard Guard(Store().Lock);
     auto& Formats = Store().Formats;
-    const auto It =
-        std::find_if(Formats.begin(), Formats.end(),
-                     [Format](const TClipboardFormat& F) { return F.Format == Format; });
-    if (It != Formats.end())
+    const auto It = std::find_if(Formats.begin(), Formats.end(),
+                                 [Format](const TStoredFormat& F) { return F.Format == Format; });
+    if (It != Formats.end()) {
         It->Data = Data;
-    else
+        It->Render = std::chrono::milliseconds(0);
+    } else {
         Formats.push_back({Format, Data});
+    }
     ++Store().Sequence;
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace nivora {
 
@@ -8,6 +10,13 @@ namespace nivora {
 // format whose data only it can read (owner-drawn, private, a drawing object of its own),
 // which SetData refuses to put there.
 void PutMemoryClipboardHandle(uint32_t Format);
+// Another program offers Data in Format and renders it only when asked, which takes Render.
+void PutMemoryClipboardDelayed(uint32_t Format, const std::vector<uint8_t>& Data,
+                               std::chrono::milliseconds Render);
+// How many times an owner has been made to render so far.
+int32_t MemoryClipboardRenders();
+// The system's change notice reaches every clipboard that listens for it.
+void NotifyMemoryClipboardListeners();
 // The program that owns the clipboard's contents stops answering, or answers again.
 void SetMemoryClipboardOwnerHung(bool Hung);
 

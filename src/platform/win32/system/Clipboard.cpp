@@ -11,6 +11,27 @@ namespace {
 constexpr char OwnerWindowClass[] = "NivoraClipboardOwner";
 // Milliseconds an owner has to show that it still serves its messages.
 constexpr UINT OwnerAnswerTimeout = 200;
+// Sent to a clipboard format listener after each change (newer systems only).
+constexpr UINT WmClipboardUpdate = 0x031D;
+
+using TFormatListenerCall = BOOL(WINAPI*)(HWND);
+
+// Older systems have no format listeners: there the clipboard is looked at only when asked.
+TFormatListenerCall FormatListenerCall(const char* Name) {
+    HMODULE User = GetModuleHandleA("user32.dll");
+    return User != nullptr ? reinterpret_cast<TFormatListenerCall>(
+                                 reinterpret_cast<void*>(GetProcAddress(User, Name)))
+                           : nullptr;
+}
+
+LRESULT CALLBACK OwnerWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+    if (Message == WmClipboardUpdate) {
+        if (auto* Owner = reinterpret_cast<TClipboard*>(GetWindowLongPtrA(Window, GWLP_USERDATA)))
+            Owner->ChangeNotified();
+        return 0;
+    }
+    return DefWindowProcA(Window, Message, WParam, LParam);
+}
 
 // A handle that is not memory gives no size.
 std::optional<std::vector<uint8_t>> CopyGlobal(HGLOBAL Memory) {
@@ -39,9 +60,9 @@ HGLOBAL NewGlobal(const void* Data, std::size_t Size) {
     return Memory;
 }
 
-std::optional<std::vector<uint8_t>> EnhMetafileBits(HENHMETAFILE Metafile) {
+std::optional<std::vector<uint8_t>> EnhMetafileBits(HENHMETAFILE Metafile, std::size_t MaxSize) {
     const UINT Size = GetEnhMetaFileBits(Metafile, 0, nullptr);
-    if (Size == 0)
+    if (Size == 0 || Size > MaxSize)
         return std::nullopt;
     std::vector<uint8_t> Data(Size);
     if (GetEnhMetaFileBits(Metafile, Size, Data.data()) != Size)
@@ -56,7 +77,7 @@ struct TMetafilePictHeader {
     int32_t YExt;
 };
 
-std::optional<std::vector<uint8_t>> MetafilePictBits(HGLOBAL Memory) {
+std::optional<std::vector<uint8_t>> MetafilePictBits(HGLOBAL Memory, std::size_t MaxSize) {
     const auto* Pict = static_cast<const METAFILEPICT*>(GlobalLock(Memory));
     if (Pict == nullptr)
         return std::nullopt;
@@ -64,7 +85,7 @@ std::optional<std::vector<uint8_t>> MetafilePictBits(HGLOBAL Memory) {
     const HMETAFILE Metafile = Pict->hMF;
     GlobalUnlock(Memory);
     const UINT Size = GetMetaFileBitsEx(Metafile, 0, nullptr);
-    if (Size == 0)
+    if (Size == 0 || Size > MaxSize)
         return std::nullopt;
     std::vector<uint8_t> Data(sizeof Header + Size);
     std::memcpy(Data.data(), &Header, sizeof Header);
@@ -115,19 +136,36 @@ bool SetMetafilePict(const std::vector<uint8_t>& Data) {
 
 } // namespace
 
-bool TClipboard::OpenOs() {
-    if (FWindow == nullptr) {
+// The hidden window that owns what we put on the clipboard, made on first use.
+static HWND OwnerWindow(void*& Window, TClipboard* Clipboard) {
+    if (Window == nullptr) {
         WNDCLASSA Class{};
-        Class.lpfnWndProc = DefWindowProcA;
+        Class.lpfnWndProc = OwnerWindowProc;
         Class.hInstance = GetModuleHandleA(nullptr);
         Class.lpszClassName = OwnerWindowClass;
         RegisterClassA(&Class);
         // Without an owner window what we put on the clipboard may be refused.
-        FWindow =
+        Window =
             static_cast<void*>(CreateWindowExA(0, OwnerWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                                nullptr, Class.hInstance, nullptr));
+        if (Window != nullptr)
+            SetWindowLongPtrA(static_cast<HWND>(Window), GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(Clipboard));
     }
-    return OpenClipboard(static_cast<HWND>(FWindow)) != FALSE;
+    return static_cast<HWND>(Window);
+}
+
+bool TClipboard::OpenOs() {
+    return OpenClipboard(OwnerWindow(FWindow, this)) != FALSE;
+}
+
+void TClipboard::OsListen(bool Listen) {
+    HWND Window = OwnerWindow(FWindow, this);
+    if (Window == nullptr)
+        return;
+    if (const auto Call = FormatListenerCall(Listen ? "AddClipboardFormatListener"
+                                                    : "RemoveClipboardFormatListener"))
+        Call(Window);
 }
 
 void TClipboard::CloseOs() {
@@ -151,7 +189,7 @@ bool TClipboard::OsHasFormat(uint32_t Format) {
     return IsClipboardFormatAvailable(Format) != FALSE;
 }
 
-std::optional<std::vector<uint8_t>> TClipboard::OsGetData(uint32_t Format) {
+std::optional<std::vector<uint8_t>> TClipboard::OsGetData(uint32_t Format, std::size_t MaxSize) {
     if (Format == CF_BITMAP || !IsClipboardFormatAvailable(Format))
         return std::nullopt;
     HANDLE Handle = GetClipboardData(Format);
@@ -159,14 +197,62 @@ std::optional<std::vector<uint8_t>> TClipboard::OsGetData(uint32_t Format) {
         return std::nullopt;
     switch (Format) {
     case CF_ENHMETAFILE:
-        return EnhMetafileBits(static_cast<HENHMETAFILE>(Handle));
+    case CF_PALETTE:
     case CF_METAFILEPICT:
-        return MetafilePictBits(Handle);
+        // Not memory of their own size: their contents are checked on copying.
+        break;
+    default:
+        if (GlobalSize(Handle) > MaxSize)
+            return std::nullopt;
+    }
+    switch (Format) {
+    case CF_ENHMETAFILE:
+        return EnhMetafileBits(static_cast<HENHMETAFILE>(Handle), MaxSize);
+    case CF_METAFILEPICT:
+        return MetafilePictBits(Handle, MaxSize);
     case CF_PALETTE:
         return PaletteEntries(static_cast<HPALETTE>(Handle));
     default:
         return CopyGlobal(Handle);
     }
+}
+
+std::optional<std::size_t> TClipboard::OsDataSize(uint32_t Format) {
+    switch (Format) {
+    case CF_BITMAP:
+    case CF_ENHMETAFILE:
+    case CF_METAFILEPICT:
+    case CF_PALETTE:
+        return std::nullopt;
+    default:
+        if (!IsClipboardFormatAvailable(Format))
+            return std::nullopt;
+        HANDLE Handle = GetClipboardData(Format);
+        return Handle != nullptr ? std::optional<std::size_t>(GlobalSize(Handle)) : std::nullopt;
+    }
+}
+
+std::optional<TPictureSize> TClipboard::OsPictureSize() {
+    // The bitmap's own size, without turning it into its other forms.
+    if (IsClipboardFormatAvailable(CF_BITMAP)) {
+        BITMAP Info{};
+        if (HANDLE Bitmap = GetClipboardData(CF_BITMAP);
+            Bitmap != nullptr && GetObjectA(Bitmap, sizeof Info, &Info) == sizeof Info)
+            return TPictureSize{Info.bmWidth, Info.bmHeight};
+    }
+    for (const UINT Format : {CF_DIB, CF_DIBV5}) {
+        if (!IsClipboardFormatAvailable(Format))
+            continue;
+        HANDLE Memory = GetClipboardData(Format);
+        const SIZE_T Size = Memory != nullptr ? GlobalSize(Memory) : 0;
+        const auto* Header = Size > 0 ? static_cast<const uint8_t*>(GlobalLock(Memory)) : nullptr;
+        if (Header == nullptr)
+            continue;
+        const auto Result = DibPictureSize(Header, Size);
+        GlobalUnlock(Memory);
+        return Result;
+    }
+    return std::nullopt;
 }
 
 void TClipboard::OsClear() {
@@ -210,9 +296,14 @@ bool TClipboard::OsSetData(uint32_t Format, const std::vector<uint8_t>& Data) {
 }
 
 bool TClipboard::OsOwnerResponds() {
-    // Our own thread's windows answer directly, without a wait.
     HWND Owner = GetClipboardOwner();
     if (Owner == nullptr)
+        return true;
+    // What we put there ourselves is all rendered, and the thread that owns it may be the
+    // one waiting for this answer.
+    DWORD Process = 0;
+    GetWindowThreadProcessId(Owner, &Process);
+    if (Process == GetCurrentProcessId())
         return true;
     DWORD_PTR Result = 0;
     return SendMessageTimeoutA(Owner, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,

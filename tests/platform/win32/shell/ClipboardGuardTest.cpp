@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,11 @@ protected:
         ASSERT_TRUE(OpenClipboard(Other));
         EmptyClipboard();
         CloseClipboard();
+        // The screenshots here are the saver's.
+        Guard.SetSaverSizes({{BitmapWidth, BitmapHeight}});
     }
     void TearDown() override {
+        Guard.Settle(std::chrono::milliseconds(10000));
         if (OpenClipboard(Other)) {
             EmptyClipboard();
             CloseClipboard();
@@ -164,7 +168,8 @@ protected:
     HWND Other = nullptr;
     UINT HtmlFormat = 0;
     HENHMETAFILE Metafile = MakeMetafile();
-    TClipboardGuard Guard;
+    // Time enough for any read here: the tests look at what is read, not how soon.
+    TClipboardGuard Guard{std::chrono::milliseconds(10000)};
 };
 
 } // namespace
@@ -267,5 +272,39 @@ TEST_F(ClipboardGuardTest, OwnerDrawnFormatIsLeftOut) {
     HANDLE Page = GetClipboardData(HtmlFormat);
     ASSERT_NE(Page, nullptr);
     EXPECT_EQ(GlobalBytes(Page, sizeof Html), std::vector<uint8_t>(Html, Html + sizeof Html));
+    CloseClipboard();
+}
+
+// The system's notice of each change reaches the guard: text copied and then covered by a
+// screenshot is what comes back.
+TEST_F(ClipboardGuardTest, SystemNoticesKeepWhatIsPutBackCurrent) {
+    CopyText("before");
+    ASSERT_TRUE(Guard.Save());
+    uint32_t Noticed = 0;
+    Clipboard().SetOnChange([this, &Noticed] {
+        Noticed = GetClipboardSequenceNumber();
+        Guard.ClipboardChanged();
+    });
+    const auto Change = [&Noticed](const std::function<void()>& Act) {
+        Act();
+        const DWORD Sequence = GetClipboardSequenceNumber();
+        for (int Wait = 0; Wait < 500 && Noticed != Sequence; ++Wait) {
+            MSG Msg;
+            while (PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&Msg);
+            Sleep(10);
+        }
+        return Noticed == Sequence;
+    };
+    EXPECT_TRUE(Change([this] { CopyText("copied meanwhile"); })) << "no notice of a copy";
+    EXPECT_TRUE(Change([this] { CopyScreenshot(); })) << "no notice of a screenshot";
+    Clipboard().SetOnChange(nullptr);
+    EXPECT_TRUE(Guard.Restore());
+    ASSERT_TRUE(OpenClipboard(Other));
+    HANDLE Copied = GetClipboardData(CF_TEXT);
+    ASSERT_NE(Copied, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(Copied)), "copied meanwhile");
+    GlobalUnlock(Copied);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
     CloseClipboard();
 }
