@@ -3,8 +3,10 @@
 WORK=$(mktemp -d)
 SAVER=""
 WINDOW=""
+TASKBAR=""
 cleanup() {
     [ -n "$SAVER" ] && kill "$SAVER" 2>/dev/null
+    [ -n "$TASKBAR" ] && kill "$TASKBAR" 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -154,4 +156,26 @@ ink_width() { # shot region
 
 mean_rgb() { # shot region: mean red, green, blue in 0..255
     convert "$1" -crop "$2" +repage -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]' info:
+}
+
+# The stand-in taskbar (slow to answer), started and shown; sets TASKBAR, which cleanup ends.
+start_taskbar() { # program
+    "$WINE_RUN" "$1" >"$WORK/taskbar.txt" &
+    TASKBAR=$!
+    wait_for_word "$WORK/taskbar.txt" ready
+    wait_taskbar 1 50 || fail "the stand-in taskbar did not show"
+}
+
+taskbar_visible() {
+    xdotool search --onlyvisible --name '^Nivora test taskbar$' >/dev/null 2>&1
+}
+
+# Waits up to the tenths of a second given for the taskbar to be shown (1) or hidden (0).
+wait_taskbar() { # 1|0 tenths
+    local _
+    for _ in $(seq "$2"); do
+        if taskbar_visible; then [ "$1" = 1 ] && return 0; else [ "$1" = 0 ] && return 0; fi
+        sleep 0.1
+    done
+    return 1
 }

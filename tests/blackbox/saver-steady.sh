@@ -9,32 +9,8 @@ WINE_RUN="$2"
 TASKBAR_EXE="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
 
-TASKBAR=""
-cleanup_steady() {
-    [ -n "$TASKBAR" ] && kill "$TASKBAR" 2>/dev/null
-    cleanup
-}
-trap cleanup_steady EXIT
-
-taskbar_visible() {
-    xdotool search --onlyvisible --name '^Nivora test taskbar$' >/dev/null 2>&1
-}
-
-# Waits up to the tenths of a second given for the taskbar to be shown (1) or hidden (0).
-wait_taskbar() { # 1|0 tenths
-    local _
-    for _ in $(seq "$2"); do
-        if taskbar_visible; then [ "$1" = 1 ] && return 0; else [ "$1" = 0 ] && return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-
 settings
-"$WINE_RUN" "$TASKBAR_EXE" >"$WORK/taskbar.txt" &
-TASKBAR=$!
-wait_for_word "$WORK/taskbar.txt" ready
-wait_taskbar 1 50 || fail "the stand-in taskbar did not show"
+start_taskbar "$TASKBAR_EXE"
 
 runs=16
 for run in $(seq "$runs"); do
