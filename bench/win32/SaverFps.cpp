@@ -4,7 +4,7 @@
 #include "FrameMeter.h"
 #include "platform/controls/Application.h"
 #include "shell/Entry.h"
-#include "shell/Unit1.h"
+#include "shell/SaverWindow.h"
 
 #include <cstdlib>
 

@@ -4,8 +4,8 @@
 #include "platform/system/Desktop.h"
 #include "platform/system/System.h"
 #include "shell/SaverSystem.h"
-#include "shell/Unit1.h"
-#include "shell/Unit2.h"
+#include "shell/SaverWindow.h"
+#include "shell/SettingsDialog.h"
 
 namespace nivora {
 

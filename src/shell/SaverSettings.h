@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scene/SaverConstants.h"
-#include "shell/ini_proc.h"
+#include "shell/SettingsRegistry.h"
 
 #include <cstdint>
 #include <string>

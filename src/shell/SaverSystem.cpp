@@ -1,6 +1,6 @@
 #include "shell/SaverSystem.h"
 
-#include "shell/ini_proc.h"
+#include "shell/SettingsRegistry.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/system/Desktop.h"

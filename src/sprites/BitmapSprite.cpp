@@ -1,6 +1,6 @@
 #include "sprites/BitmapSprite.h"
 
-#include "sprites/EVantor.h"
+#include "sprites/SpriteEngineError.h"
 #include "sprites/SpriteSurface.h"
 
 namespace nivora {

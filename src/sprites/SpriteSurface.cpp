@@ -3,8 +3,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/system/System.h"
 #include "platform/threads/Synchronize.h"
-#include "sprites/EVantor.h"
 #include "sprites/SpriteEngine.h"
+#include "sprites/SpriteEngineError.h"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "platform/core/Random.h"
 #include "raster/DIBCanvas.h"
-#include "sprites/EVantor.h"
+#include "sprites/SpriteEngineError.h"
 #include "sprites/SpriteSurface.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/GlyphCanvas.h"
 #include "text/FastBMP.h"
-#include "text/SmoothZeichensatz.h"
+#include "text/GlyphSet.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/system/Registry.h"
-#include "shell/ini_proc.h"
+#include "shell/SettingsRegistry.h"
 #ifndef _WIN32
 #include "platform/headless/system/MemoryRegistry.h"
 #endif

@@ -1,5 +1,6 @@
 // The saver window's decisions without a real desktop: the operating system is a fake,
 // the registry the in-memory one.
+#include "shell/SaverWindow.h"
 #include "../platform/BitmapFileCases.h"
 #include "FakeSaverSystem.h"
 #include "RegistryReset.h"
@@ -8,8 +9,7 @@
 #include "platform/system/Registry.h"
 #include "scene/SaverScene.h"
 #include "shell/Entry.h"
-#include "shell/Unit1.h"
-#include "shell/ini_proc.h"
+#include "shell/SettingsRegistry.h"
 #include "sprites/StormSprite.h"
 
 #include <gtest/gtest.h>

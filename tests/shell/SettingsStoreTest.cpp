@@ -1,6 +1,6 @@
 #include "platform/system/Registry.h"
 #include "shell/SaverSettings.h"
-#include "shell/ini_proc.h"
+#include "shell/SettingsRegistry.h"
 
 #include <gtest/gtest.h>
 

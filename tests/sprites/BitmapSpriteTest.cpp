@@ -3,8 +3,8 @@
 #include "../raster/CanvasTestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "sprites/BitmapSpriteFactory.h"
-#include "sprites/EVantor.h"
 #include "sprites/SpriteEngine.h"
+#include "sprites/SpriteEngineError.h"
 #include "sprites/SpriteSurface.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "platform/system/System.h"
 #include "platform/threads/Synchronize.h"
 #include "raster/ColorPalette.h"
-#include "sprites/EVantor.h"
 #include "sprites/SpriteEngine.h"
+#include "sprites/SpriteEngineError.h"
 
 #include <gtest/gtest.h>
 

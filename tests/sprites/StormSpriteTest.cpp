@@ -2,8 +2,8 @@
 
 #include "../raster/CanvasTestSupport.h"
 #include "platform/core/Random.h"
-#include "sprites/EVantor.h"
 #include "sprites/SpriteEngine.h"
+#include "sprites/SpriteEngineError.h"
 #include "sprites/SpriteSurface.h"
 #include "sprites/StormSpriteFactory.h"
 

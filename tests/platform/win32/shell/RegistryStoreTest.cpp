@@ -1,5 +1,5 @@
 #include "platform/system/Registry.h"
-#include "shell/ini_proc.h"
+#include "shell/SettingsRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/system/Desktop.h"
 #include "platform/system/Registry.h"
 #include "shell/SaverSystem.h"
-#include "shell/Unit1.h"
+#include "shell/SaverWindow.h"
 
 // After our headers: it defines Yield, a name of the sprite engine's.
 #include <windows.h>

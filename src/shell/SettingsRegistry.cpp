@@ -1,4 +1,4 @@
-#include "shell/ini_proc.h"
+#include "shell/SettingsRegistry.h"
 
 #include "platform/system/Registry.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Unit2.h"
+#include "shell/SettingsDialog.h"
 
 #include "platform/system/OpenURL.h"
 #include "platform/system/System.h"

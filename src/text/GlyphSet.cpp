@@ -1,4 +1,4 @@
-#include "text/SmoothZeichensatz.h"
+#include "text/GlyphSet.h"
 
 #include "text/CheckedMath.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Unit1.h"
+#include "shell/SaverWindow.h"
 
 #include "platform/controls/PreviewWindow.h"
 #include "platform/core/Exceptions.h"
