@@ -31,16 +31,10 @@ void TCreditLine::Paint() {
     FPainted = true;
     if (FWidth == 0)
         return;
-    // The saver window's label, as its form describes it.
     TSmoothLabel Label(nullptr);
     Label.SetTextEngine(&FEngine);
-    Label.SetAutoSize(false);
+    TCreditLineStyle::Apply(Label);
     Label.SetBounds(0, 0, FWidth, Height);
-    Label.SetAlignment(taCenter);
-    Label.SetColor(clBlack);
-    Label.Font().Name = "Arial";
-    Label.Font().Height = -11;
-    Label.Font().Color = clGray;
     Label.SetCaption(FCaption);
     TFrameCanvas Canvas(TPixelTarget{FPixels.data(), Stride(), FWidth, Height, pf16bit}, FEngine);
     Label.PaintWith(Canvas);

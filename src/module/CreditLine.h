@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/CreditLineStyle.h"
 #include "text/SmoothTextEngine.h"
 
 #include <cstdint>
@@ -8,12 +9,12 @@
 
 namespace nivora {
 
-// The saver's line at the top of its window: the caption centred in grey Arial on black,
-// drawn by the smoothed-text engine as the saver window's label draws it, into a 16-bit
-// strip of the window's width.
+// The saver's line at the top of its window, in the credit line's style, drawn by the
+// smoothed-text engine as the saver window's label draws it, into a 16-bit strip of the
+// window's width.
 class TCreditLine {
 public:
-    static constexpr int32_t Height = 14;
+    static constexpr int32_t Height = TCreditLineStyle::Height;
 
     explicit TCreditLine(TSmoothTextEngine& Engine) : FEngine(Engine) {}
 

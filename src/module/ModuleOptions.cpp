@@ -7,19 +7,14 @@ namespace nivora {
 
 namespace {
 
-constexpr int32_t MaxCount = 99999;
 constexpr int32_t MaxSide = 16384;
 
-// Plain decimal digits only: "-count 1e3" or "-count +5" is a typing error, not a number.
-std::optional<int64_t> Decimal(const std::string& Text, int64_t Low, int64_t High) {
-    int64_t Value = 0;
-    const char* End = Text.data() + Text.size();
-    if (Text.empty() || Text[0] == '+' || Text[0] == '-')
-        return std::nullopt;
-    const auto [Ptr, Ec] = std::from_chars(Text.data(), End, Value);
-    if (Ec != std::errc{} || Ptr != End || Value < Low || Value > High)
-        return std::nullopt;
-    return Value;
+// The settings' row whose option Name is, if any.
+const TSettingRow* SettingOption(const std::string& Name) {
+    for (const TSettingRow* Row : SettingsSchema)
+        if (Row->Option != nullptr && Name == Row->Option)
+            return Row;
+    return nullptr;
 }
 
 // A window id as tools print it: decimal or 0x-hexadecimal.
@@ -40,8 +35,8 @@ bool Size(const std::string& Text, int32_t& Width, int32_t& Height) {
     const auto X = Text.find('x');
     if (X == std::string::npos)
         return false;
-    const auto W = Decimal(Text.substr(0, X), 1, MaxSide);
-    const auto H = Decimal(Text.substr(X + 1), 1, MaxSide);
+    const auto W = ParseDecimal(Text.substr(0, X), 1, MaxSide);
+    const auto H = ParseDecimal(Text.substr(X + 1), 1, MaxSide);
     if (!W || !H)
         return false;
     Width = static_cast<int32_t>(*W);
@@ -68,8 +63,8 @@ bool Geometry(std::string Text, TModuleOptions& O) {
     const auto Second = Text.find_first_of("+-", Sign + 1);
     if (Second == std::string::npos)
         return false;
-    const auto X = Decimal(Text.substr(Sign + 1, Second - Sign - 1), 0, MaxSide);
-    const auto Y = Decimal(Text.substr(Second + 1), 0, MaxSide);
+    const auto X = ParseDecimal(Text.substr(Sign + 1, Second - Sign - 1), 0, MaxSide);
+    const auto Y = ParseDecimal(Text.substr(Second + 1), 0, MaxSide);
     if (!X || !Y)
         return false;
     O.Width = W;
@@ -112,7 +107,11 @@ TParsedOptions ParseModuleOptions(const std::vector<std::string>& Arguments) {
         const auto Value = [&]() -> const std::string* {
             return I + 1 < Arguments.size() ? &Arguments[++I] : nullptr;
         };
-        if (Name == "root") {
+        if (const TSettingRow* Row = SettingOption(Name)) {
+            const std::string* V = Value();
+            if (V == nullptr || !O.Config.Take(*Row, *V, true))
+                return Refuse("-" + Name + " needs " + Row->OptionNeeds());
+        } else if (Name == "root") {
             Root = true;
         } else if (Name == "window") {
             OwnWindow = true;
@@ -123,22 +122,12 @@ TParsedOptions ParseModuleOptions(const std::vector<std::string>& Arguments) {
                 return Refuse("-window-id needs a window id");
             IdGiven = true;
             O.WindowId = *Id;
-        } else if (Name == "count") {
-            const std::string* V = Value();
-            const auto N = V ? Decimal(*V, 0, MaxCount) : std::nullopt;
-            if (!N)
-                return Refuse("-count needs a number from 0 to 99999");
-            O.Count = static_cast<int32_t>(*N);
-        } else if (Name == "scene") {
-            const std::string* V = Value();
-            if (V == nullptr || V->empty())
-                return Refuse("-scene needs a bitmap file");
-            O.Scene = *V;
         } else if (Name == "fps") {
             O.ShowFps = true;
         } else if (Name == "render") {
             const std::string* V = Value();
-            const auto N = V ? Decimal(*V, 0, std::numeric_limits<int32_t>::max()) : std::nullopt;
+            const auto N =
+                V ? ParseDecimal(*V, 0, std::numeric_limits<int32_t>::max()) : std::nullopt;
             if (!N)
                 return Refuse("-render needs a frame number");
             O.RenderFrame = static_cast<int32_t>(*N);
@@ -167,7 +156,7 @@ TParsedOptions ParseModuleOptions(const std::vector<std::string>& Arguments) {
             // Accepted and ignored: the snow steps every 5 ms and a picture goes out at most
             // once a display refresh, so a frame delay would only make it slower.
             const std::string* V = Value();
-            if (V == nullptr || !Decimal(*V, 0, std::numeric_limits<int32_t>::max()))
+            if (V == nullptr || !ParseDecimal(*V, 0, std::numeric_limits<int32_t>::max()))
                 return Refuse("-delay needs a number of microseconds");
         } else if (Name == "visual") {
             // Accepted and ignored: the frames are drawn in the window's own visual, which
@@ -197,15 +186,35 @@ TParsedOptions ParseModuleOptions(const std::vector<std::string>& Arguments) {
     return TParsedOptions{O, {}};
 }
 
+namespace {
+
+// One line for each setting's option, in the list's columns.
+std::string SettingsUsage() {
+    std::string Lines;
+    for (const TSettingRow* Row : SettingsSchema) {
+        if (Row->Option == nullptr)
+            continue;
+        std::string Line = std::string("  -") + Row->Option + " " + Row->Meta;
+        Line.resize(std::max<std::size_t>(Line.size() + 1, 24), ' ');
+        Line += Row->Help;
+        if (Row->Kind == TSettingRow::skNumber)
+            Line += ", " + std::to_string(Row->Low) + " to " + std::to_string(Row->High) +
+                    " (default " + Row->Default + ")";
+        Lines += Line + "\n";
+    }
+    return Lines;
+}
+
+} // namespace
+
 std::string ModuleUsage(const std::string& Program) {
     return "usage: " + Program + " [options]\n" +
            "Every option takes one dash or two (-root, --root).\n"
            "  -window               a window of its own (the default); a key or a click ends it\n"
            "  -root                 the daemon's window (XSCREENSAVER_WINDOW), else the root\n"
            "  -window-id ID         a window someone else made (decimal or 0x hex); wins over\n"
-           "                        -root and -window\n"
-           "  -count N              snow flakes, 0 to 99999 (default 700)\n"
-           "  -scene FILE.bmp       a Windows bitmap of your own behind the snow\n"
+           "                        -root and -window\n" +
+           SettingsUsage() +
            "  -fps                  the steps per second in the top-left corner\n"
            "  -display NAME         the X display (default $DISPLAY)\n"
            "  -geometry WxH[+X+Y]   size and place of its own window\n"

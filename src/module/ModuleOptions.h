@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/SaverConfig.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,8 +24,8 @@ struct TModuleOptions {
     uint64_t WindowId = 0;
     // The X display to open; empty takes $DISPLAY.
     std::string Display;
-    int32_t Count = 700;
-    std::string Scene;
+    // The settings' rows that have an option: -count, -scene.
+    TSaverConfig Config;
     bool ShowFps = false;
     int32_t RenderFrame = 0;
     std::string Out;

@@ -9,7 +9,7 @@ TSaverModule::TSaverModule(const TModuleOptions& Options, TSmoothTextEngine& Eng
                            const std::function<void(TBitmap&)>& LoadBuiltInScene,
                            std::unique_ptr<IOffscreenBuffer> Buffer,
                            std::unique_ptr<IScreenPresence> Presence)
-    : FScene(nullptr, FSurface, LoadBuiltInScene), FCredit(Engine) {
+    : FCore(nullptr, FSurface, LoadBuiltInScene), FCredit(Engine) {
     TSaverScene::SetUpSurface(FSurface);
     if (Buffer)
         FSurface.SetBuffer(std::move(Buffer));
@@ -19,21 +19,11 @@ TSaverModule::TSaverModule(const TModuleOptions& Options, TSmoothTextEngine& Eng
     // The figure goes on a black box: in the credit line's grey, not the default black.
     FSurface.Font().Color = clGray;
     FSurface.BeforeSpriteRender = [this](TObject*, TCanvas* Canvas, TDIBCanvas* Dib) {
-        if (Canvas != nullptr && Dib != nullptr)
-            FScene.DrawBackdrop(*Canvas, *Dib);
+        FCore.Draw(Canvas, Dib, 0);
     };
-    FScene.Storm().SetParticles(Options.Count);
-    FCredit.SetCaption(CreditLine);
-    if (Options.Scene.empty())
-        return;
-    // A bad file leaves the built-in scene, and the credit line says so.
-    try {
-        TBitmap Picture;
-        Picture.LoadFromFile(Options.Scene);
-        FScene.SetPicture(Picture);
-    } catch (const std::exception&) {
-        FCredit.SetCaption(BitmapLoadError);
-    }
+    FCore.Init(Options.Config);
+    FCore.LoadScene(Options.Config);
+    FCredit.SetCaption(FCore.Caption());
 }
 
 TSaverModule::~TSaverModule() {
@@ -48,7 +38,7 @@ void TSaverModule::SetWindowSize(int32_t Width, int32_t Height) {
 }
 
 void TSaverModule::Start(int32_t DisplayWidth, int32_t DisplayHeight, bool Run) {
-    FScene.StartStorm(DisplayWidth, DisplayHeight);
+    FCore.Start(DisplayWidth, DisplayHeight);
     FSurface.SetActive(Run);
 }
 

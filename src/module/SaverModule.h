@@ -4,7 +4,7 @@
 #include "module/ModuleOptions.h"
 #include "platform/graphics/OffscreenBuffer.h"
 #include "platform/system/ScreenPresence.h"
-#include "scene/SaverScene.h"
+#include "scene/SaverCore.h"
 #include "sprites/SpriteSurface.h"
 
 #include <functional>
@@ -28,7 +28,8 @@ public:
     TSaverModule& operator=(const TSaverModule&) = delete;
 
     TSpriteSurface& Surface() { return FSurface; }
-    TSaverScene& Scene() { return FScene; }
+    TSaverCore& Core() { return FCore; }
+    TSaverScene& Scene() { return FCore.Scene(); }
     TCreditLine& Credit() { return FCredit; }
 
     // The window's size: the credit line across its top, the surface below.
@@ -42,7 +43,7 @@ public:
 
 private:
     TScoped<TSpriteSurface> FSurface{nullptr};
-    TSaverScene FScene;
+    TSaverCore FCore;
     TCreditLine FCredit;
 };
 

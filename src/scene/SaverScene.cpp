@@ -5,9 +5,7 @@ namespace nivora {
 namespace {
 
 template <typename T> T* Make(TComponent* Owner, TSpriteSurface& Surface, const char* Name) {
-    auto* Made = new T(Owner);
-    Made->SetName(Name);
-    Made->SetLoading();
+    auto* Made = MakeComponent<T>(Owner, Name);
     Made->SetSpriteSurface(&Surface);
     return Made;
 }
@@ -24,7 +22,7 @@ TSaverScene::TSaverScene(TComponent* Owner, TSpriteSurface& Surface,
                          const std::function<void(TBitmap&)>& LoadPicture) {
     FStorm = Make<TStormSpriteFactory>(Owner, Surface, "StormSF1");
     FStorm->SetStormType(stSnow);
-    FStorm->SetParticles(DefaultSnowCount);
+    FStorm->SetParticles(SnowCountSetting.DefaultNumber());
     FStorm->SetStormWidth(200);
     FStorm->SetStormHeight(150);
     FStorm->SetColorIndexSnow(SnowColor);

@@ -4,7 +4,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "raster/DIBCanvas.h"
-#include "scene/SaverConstants.h"
+#include "scene/SettingsSchema.h"
 #include "sprites/BitmapSpriteFactory.h"
 #include "sprites/SceneBackdrop.h"
 #include "sprites/SpriteEngine.h"

@@ -2,6 +2,8 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <iterator>
+
 namespace nivora {
 
 namespace {
@@ -20,20 +22,45 @@ TStoredValue ReadValue(const char* Ident, std::string& Error) {
 
 } // namespace
 
+const TStoredValue& TSaverSettings::Value(const TSettingRow& Row) const {
+    static const TStoredValue Missing;
+    for (std::size_t I = 0; I < Values.size() && I < std::size(SettingsSchema); ++I)
+        if (SettingsSchema[I] == &Row)
+            return Values[I];
+    return Missing;
+}
+
+TSaverConfig TSaverSettings::Config() const {
+    TSaverConfig Config;
+    for (const TSettingRow* Row : SettingsSchema) {
+        const TStoredValue& Stored = Value(*Row);
+        if (Stored.Unreadable)
+            Config.TakeUnreadable(*Row);
+        else if (!Stored.Missing())
+            Config.Take(*Row, Stored.Text, false);
+    }
+    return Config;
+}
+
 TSaverSettings TSaverSettings::Read() {
     TSaverSettings Settings;
-    Settings.SnowCount = ReadValue(SnowCountIdent, Settings.Error);
-    Settings.Scene = ReadValue(SceneIdent, Settings.Error);
-    Settings.SceneImage = ReadValue(SceneImageIdent, Settings.Error);
+    for (const TSettingRow* Row : SettingsSchema)
+        Settings.Values.push_back(ReadValue(Row->Ident, Settings.Error));
     return Settings;
+}
+
+void TSaverSettings::Write(const std::vector<std::pair<const TSettingRow*, std::string>>& Values) {
+    for (const auto& [Row, Text] : Values)
+        WriteSetting(SettingsSection, Row->Ident, Text);
 }
 
 void TSaverSettings::Write(const std::string& SnowCount, bool CustomScene,
                            const std::string& SceneImage) {
-    WriteSetting(SettingsSection, SnowCountIdent, SnowCount);
-    WriteSetting(SettingsSection, SceneIdent, CustomScene ? SceneCustom : SceneDefault);
+    std::vector<std::pair<const TSettingRow*, std::string>> Values{
+        {&SnowCountSetting, SnowCount}, {&SceneSetting, CustomScene ? SceneCustom : SceneDefault}};
     if (CustomScene)
-        WriteSetting(SettingsSection, SceneImageIdent, SceneImage);
+        Values.emplace_back(&SceneImageSetting, SceneImage);
+    Write(Values);
 }
 
 } // namespace nivora

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "scene/SaverConstants.h"
+#include "scene/SaverConfig.h"
 #include "shell/SettingsRegistry.h"
 
-#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace nivora {
-
-// The stored words for the scene's choice.
-inline constexpr char SceneDefault[] = "default";
-inline constexpr char SceneCustom[] = "custom";
 
 // One stored value as the settings store reads it.
 struct TStoredValue {
@@ -19,19 +16,22 @@ struct TStoredValue {
     bool Missing() const { return !Unreadable && Text == SettingMissing; }
 };
 
-// The saver's settings, read and written in one place. What is stored stays the strings it
-// always was.
+// The saver's settings, read and written in one place: every row of the settings schema.
+// What is stored stays the strings it always was.
 struct TSaverSettings {
-    TStoredValue SnowCount;
-    TStoredValue Scene;
-    TStoredValue SceneImage;
+    // One for each row of the schema, in its order.
+    std::vector<TStoredValue> Values;
     // The store's error for the first unreadable value; empty when every value read.
     std::string Error;
 
-    // Only the exact stored word chooses the user's picture.
-    bool CustomScene() const { return !Scene.Unreadable && Scene.Text == SceneCustom; }
+    const TStoredValue& Value(const TSettingRow& Row) const;
+    // The settings as the saver uses them: a value that is missing keeps its default; one
+    // stored as another type, or that the saver cannot use, is bad.
+    TSaverConfig Config() const;
 
     static TSaverSettings Read();
+    // Each row's value as typed; rows not given are left as stored.
+    static void Write(const std::vector<std::pair<const TSettingRow*, std::string>>& Values);
     // The count as typed and the scene's choice; the picture's path only with a custom scene,
     // so that choosing the built-in one keeps the path for later.
     static void Write(const std::string& SnowCount, bool CustomScene,

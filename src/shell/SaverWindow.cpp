@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScopeExit.h"
 #include "platform/core/StrToInt.h"
+#include "scene/CreditLineStyle.h"
 #include "shell/ClipboardGuard.h"
 #include "shell/Pictures.h"
 #include "shell/SaverSettings.h"
@@ -20,8 +21,7 @@ uint32_t VersionNumber = 0;
 
 namespace {
 
-constexpr int32_t MaxSnowCount = 99999;
-constexpr int32_t CreditLineHeight = 14;
+constexpr int32_t CreditLineHeight = TCreditLineStyle::Height;
 // Milliseconds from the window's creation to the clipboard guard's first read.
 constexpr uint32_t ClipboardReadDelay = 250;
 
@@ -35,11 +35,7 @@ std::vector<TPictureSize> SaverPictureSizes(int32_t Width, int32_t Height) {
                          Monitor.Bounds.Bottom - Monitor.Bounds.Top});
     return Sizes;
 }
-constexpr uint32_t GracePeriod = 2000;
 constexpr uint32_t FrontCheckDelay = 100;
-// The system reports moves when a window appears under a resting pointer, and a desk
-// shakes: only a pointer this many pixels away from where it rested has really moved.
-constexpr int32_t PointerSlack = 4;
 
 } // namespace
 
@@ -49,13 +45,6 @@ std::string WindowsVersionName(uint32_t Version) {
     if ((Version & 0xFFu) < 4)
         return "Win32s";
     return "Windows 95/98";
-}
-
-std::optional<int32_t> ParseSnowCount(const std::string& Text) {
-    const auto Count = TryStrToInt(Text);
-    if (!Count || *Count < 0 || *Count > MaxSnowCount)
-        return std::nullopt;
-    return Count;
 }
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
@@ -100,9 +89,7 @@ void TForm1::SetUpComponents() {
     OnHotKey = [this](TObject*, int32_t Id) { WMHotKey(Id); };
     OnDisplayChange = [this](TObject* Sender) { FormDisplayChange(Sender); };
 
-    Image1 = new TImage(this);
-    Image1->SetName("Image1");
-    Image1->SetLoading();
+    Image1 = MakeComponent<TImage>(this, "Image1");
     Image1->SetParent(this);
     Image1->SetBounds(16, 48, 145, 65);
     Image1->SetStretch(true);
@@ -111,23 +98,14 @@ void TForm1::SetUpComponents() {
     // The surface covers it; only the preview borrows its picture.
     Image1->SetVisible(false);
 
-    title1 = new TSmoothLabel(this);
-    title1->SetName("title1");
-    title1->SetLoading();
+    title1 = MakeComponent<TSmoothLabel>(this, "title1");
     title1->SetParent(this);
     title1->SetAlign(alTop);
     title1->SetHeight(CreditLineHeight);
-    title1->SetAutoSize(false);
-    title1->SetAlignment(taCenter);
-    title1->SetColor(clBlack);
-    title1->Font().Name = "Arial";
-    title1->Font().Height = -11;
-    title1->Font().Color = clGray;
+    TCreditLineStyle::Apply(*title1);
     title1->SetCaption(CreditLine);
 
-    Surface1 = new TSpriteSurface(this);
-    Surface1->SetName("Surface1");
-    Surface1->SetLoading();
+    Surface1 = MakeComponent<TSpriteSurface>(this, "Surface1");
     Surface1->SetParent(this);
     TSaverScene::SetUpSurface(*Surface1);
     Surface1->BeforeSpriteRender = [this](TObject* Sender, TCanvas* ACanvas, TDIBCanvas* Dib) {
@@ -147,15 +125,13 @@ void TForm1::SetUpComponents() {
         Surface1KeyDown(Sender, Key, Shift);
     };
 
-    FScene = std::make_unique<TSaverScene>(this, *Surface1, LoadScene);
-    StormSF1 = &FScene->Storm();
-    SpriteEngine2 = &FScene->SnowEngine();
-    BitmapSpriteBack = &FScene->Back();
-    SpriteEngineBack = &FScene->BackEngine();
+    FCore = std::make_unique<TSaverCore>(this, *Surface1, LoadScene);
+    StormSF1 = &FCore->Scene().Storm();
+    SpriteEngine2 = &FCore->Scene().SnowEngine();
+    BitmapSpriteBack = &FCore->Scene().Back();
+    SpriteEngineBack = &FCore->Scene().BackEngine();
 
-    Timer1 = new TTimer(this);
-    Timer1->SetName("Timer1");
-    Timer1->SetLoading();
+    Timer1 = MakeComponent<TTimer>(this, "Timer1");
     Timer1->SetInterval(2000);
     Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
 
@@ -219,30 +195,15 @@ void TForm1::FormShow(TObject*) {
         return;
     Surface1->SetAlign(alClient);
     StartStorm();
-    MarkShown();
-}
-
-void TForm1::MarkShown() {
-    FShown = true;
-    FShownAt = SaverSystem().Milliseconds();
+    FCore->Rules().Shown(SaverSystem().Milliseconds());
 }
 
 void TForm1::StartStorm() {
-    const TStoredValue Count = TSaverSettings::Read().SnowCount;
-    // A count stored as another type is no number either.
-    if (!Count.Missing()) {
-        if (const auto Particles = Count.Unreadable ? std::nullopt : ParseSnowCount(Count.Text))
-            StormSF1->SetParticles(*Particles);
-        else
-            title1->SetCaption(title1->Caption() + SnowCountError);
-    }
-    FPrimarySnowCount = StormSF1->Particles();
-    const TMonitorLayout Layout = CurrentLayout();
-    StormSF1->SetParticles(Layout.SnowCount(FPrimarySnowCount, MaxSnowCount));
+    FCore->Init(TSaverSettings::Read().Config());
+    title1->SetCaption(FCore->Caption());
     Surface1->SetActive(true);
     // As large as the window will be, on every monitor.
-    FScene->StartStorm(Layout.Width(), Layout.Height());
-    FStormStarted = true;
+    FCore->Start(CurrentLayout());
 }
 
 TMonitorLayout TForm1::CurrentLayout() {
@@ -273,7 +234,7 @@ void TForm1::CoverDesktop() {
         title1->SetBounds(Credit.Left, Credit.Top, Credit.Right - Credit.Left,
                           Credit.Bottom - Credit.Top);
     }
-    FScene->SetBackdropAreas(Layout.SceneAreas(Surface1->BoundsRect()));
+    FCore->Place(Layout, Surface1->BoundsRect());
 }
 
 void TForm1::FormDisplayChange(TObject*) {
@@ -282,20 +243,15 @@ void TForm1::FormDisplayChange(TObject*) {
     HideTaskbars();
     CoverDesktop();
     // The system moves the pointer off a monitor that went; that is no user's move.
-    FPointerRest = SaverSystem().CursorPos();
-    if (!FStormStarted)
-        return;
-    const TMonitorLayout Layout = CurrentLayout();
-    StormSF1->SetParticles(Layout.SnowCount(FPrimarySnowCount, MaxSnowCount));
-    FScene->RestartStorm(Layout.Width(), Layout.Height());
+    FCore->Rules().RestAt(SaverSystem().CursorPos());
+    FCore->Reshape(CurrentLayout());
 }
 
 void TForm1::FormActivate(TObject*) {
     FFrontCheck->SetEnabled(false);
     if (RunMode == RunModeFullScreen)
         HideTaskbars();
-    FMouseMoves = 0;
-    FPointerRest = SaverSystem().CursorPos();
+    FCore->Rules().Reset(SaverSystem().CursorPos());
     Application().OnMessage = [this](TMsg& Msg, bool& Handled) { AppMessage(Msg, Handled); };
     FHookInstalled = true;
     SaverSystem().ShowCursor(false);
@@ -304,14 +260,11 @@ void TForm1::FormActivate(TObject*) {
 
     CoverDesktop();
 
-    const TSaverSettings Settings = TSaverSettings::Read();
-    if (Settings.Scene.Unreadable ||
-        (Settings.CustomScene() &&
-         (Settings.SceneImage.Unreadable || !LoadUserScene(Settings.SceneImage.Text))))
-        title1->SetCaption(BitmapLoadError);
+    if (!FCore->LoadScene(TSaverSettings::Read().Config()))
+        title1->SetCaption(FCore->Caption());
     // Input that came while a slow picture loaded is no reason to end.
     if (!FActivatedOnce)
-        MarkShown();
+        FCore->Rules().Shown(SaverSystem().Milliseconds());
     FActivatedOnce = true;
 }
 
@@ -329,17 +282,6 @@ bool TForm1::CheckWhatIsInFront() {
         return false;
     InputRequestsClose();
     return true;
-}
-
-bool TForm1::LoadUserScene(const std::string& Path) {
-    try {
-        TBitmap Scene;
-        Scene.LoadFromFile(Path);
-        FScene->SetPicture(Scene);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 void TForm1::FormDestroy(TObject*) {
@@ -367,89 +309,65 @@ void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = true;
 }
 
-void TForm1::FormKeyDown(TObject*, uint16_t&, TShiftState) {
-    if (GracePeriodOver())
+void TForm1::Judge(TSaverCore::TInput Input) {
+    TSaverSystem& System = SaverSystem();
+    if (FCore->Event(Input, System.CursorPos(), System.Milliseconds()))
         InputRequestsClose();
+}
+
+void TForm1::FormKeyDown(TObject*, uint16_t&, TShiftState) {
+    Judge(TSaverCore::inPress);
 }
 
 void TForm1::FormMouseDown(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
-    InputRequestsClose();
+    Judge(TSaverCore::inWindowButton);
 }
 
 void TForm1::FormMouseUp(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
-    InputRequestsClose();
+    Judge(TSaverCore::inWindowButton);
 }
 
 void TForm1::FormMouseMove(TObject*, TShiftState, int32_t, int32_t) {
-    if (!PointerMoved())
-        return;
-    if (FMouseMoves > 16)
-        InputRequestsClose();
-    else
-        ++FMouseMoves;
+    Judge(TSaverCore::inWindowMove);
 }
 
 void TForm1::FormMouseWheel(TObject*, TShiftState, int32_t, TPoint, bool&) {
-    InputRequestsClose();
+    Judge(TSaverCore::inWindowButton);
 }
 
 void TForm1::FormMouseWheelUp(TObject*, TShiftState, TPoint, bool&) {
-    InputRequestsClose();
+    Judge(TSaverCore::inWindowButton);
 }
 
 void TForm1::Surface1KeyDown(TObject*, uint16_t&, TShiftState) {
-    InputRequestsClose();
+    Judge(TSaverCore::inKey);
 }
 
 void TForm1::Surface1MouseMove(TObject*, TShiftState, int32_t, int32_t) {
-    if (!PointerMoved())
-        return;
-    if (GracePeriodOver())
-        InputRequestsClose();
-    else
-        FPointerRest = SaverSystem().CursorPos(); // a nudge while it starts is no user back
+    Judge(TSaverCore::inSurfaceMove);
 }
 
 void TForm1::Surface1MouseButton(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {
-    if (GracePeriodOver())
-        InputRequestsClose();
+    Judge(TSaverCore::inPress);
 }
 
 void TForm1::Surface1SpriteClick(TObject*, TSprite*) {
-    InputRequestsClose();
+    Judge(TSaverCore::inWindowButton);
 }
 
 void TForm1::Surface1BeforeSpriteRender(TObject*, TCanvas* ACanvas, TDIBCanvas* ADibCanvas) {
     // A frame is on its way to the screen and the loop that serves input runs.
-    if (!FGraceStarted)
-        StartGracePeriod();
-    if (RunMode == RunModeConfiguration || ACanvas == nullptr || ADibCanvas == nullptr)
-        return;
-    FScene->DrawBackdrop(*ACanvas, *ADibCanvas);
+    const bool Configuring = RunMode == RunModeConfiguration;
+    if (FCore->Draw(Configuring ? nullptr : ACanvas, ADibCanvas, SaverSystem().Milliseconds()))
+        Timer1->SetEnabled(true);
 }
 
 void TForm1::Timer1Timer(TObject*) {
     Timer1->SetEnabled(false);
 }
 
-void TForm1::StartGracePeriod() {
-    FGraceStarted = true;
-    FGraceStart = SaverSystem().Milliseconds();
-    Timer1->SetEnabled(true);
-}
-
 bool TForm1::GracePeriodOver() const {
-    // By the clock, not by the timer's tick: after a stall the tick may be handled before
-    // input that came during the grace period.
-    const uint32_t Now = SaverSystem().Milliseconds();
-    return FShown && Now - FShownAt >= GracePeriod &&
-           (!FGraceStarted || Now - FGraceStart >= GracePeriod);
-}
-
-bool TForm1::PointerMoved() const {
-    const TPoint Now = SaverSystem().CursorPos();
-    return std::abs(Now.X - FPointerRest.X) > PointerSlack ||
-           std::abs(Now.Y - FPointerRest.Y) > PointerSlack;
+    return FCore->Rules().GracePeriodOver(SaverSystem().Milliseconds());
 }
 
 void TForm1::InputRequestsClose() {
@@ -504,8 +422,7 @@ void TForm1::VerifyPasswordAndClose() {
             break;
         }
     }
-    FMouseMoves = 0;
-    FPointerRest = System.CursorPos();
+    FCore->Rules().Reset(System.CursorPos());
 }
 
 void TForm1::AppMessage(TMsg& Msg, bool& Handled) {

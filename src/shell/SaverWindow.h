@@ -5,7 +5,7 @@
 #include "platform/controls/Image.h"
 #include "platform/controls/Timer.h"
 #include "scene/MonitorLayout.h"
-#include "scene/SaverScene.h"
+#include "scene/SaverCore.h"
 #include "sprites/BitmapSpriteFactory.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
@@ -35,9 +35,6 @@ extern uint32_t VersionNumber;
 
 // The platform family from the system's version word.
 std::string WindowsVersionName(uint32_t Version);
-// A stored snow count as the storm takes it: a whole number from 0 to 99999, or nothing.
-// Larger counts would take all memory rather than show more snow.
-std::optional<int32_t> ParseSnowCount(const std::string& Text);
 
 constexpr int32_t PrintScreenHotKey = 101;
 
@@ -95,9 +92,7 @@ public:
     // Print Screen: the clipboard as it was, then a close request.
     void WMHotKey(int32_t HotKeyId);
 
-    int32_t MouseMoves() const { return FMouseMoves; }
-    // Two seconds from the first frame on.
-    void StartGracePeriod();
+    int32_t MouseMoves() const { return FCore->Rules().Moves(); }
     // Two seconds since the window was shown and, once frames are drawn, two seconds of
     // them: a saver that draws nothing (its screen unseen) is ended all the same.
     bool GracePeriodOver() const;
@@ -118,27 +113,13 @@ private:
     // and the scene once on every monitor.
     void CoverDesktop();
     TMonitorLayout CurrentLayout();
-    // The scene held so far stays when the file is no picture we can show.
-    bool LoadUserScene(const std::string& Path);
     // A close request when another program's window is in front; true when one was made.
     bool CheckWhatIsInFront();
-    // Away from where the pointer rested at activation, at the last refused password, or
-    // after its last move inside the grace period.
-    bool PointerMoved() const;
-    // The window is up and its loop is about to serve input.
-    void MarkShown();
+    // Input that ends the saver, as the core judges it, requests the close.
+    void Judge(TSaverCore::TInput Input);
 
-    int32_t FMouseMoves = 0;
-    TPoint FPointerRest;
-    bool FGraceStarted = false;
-    uint32_t FGraceStart = 0;
-    bool FShown = false;
     bool FActivatedOnce = false;
-    uint32_t FShownAt = 0;
     std::vector<void*> FHiddenTaskbars;
-    // The storm's count for the primary monitor, as stored; the storm has more for more.
-    int32_t FPrimarySnowCount = 0;
-    bool FStormStarted = false;
     TTimer* FFrontCheck = nullptr;
     // Starts the clipboard guard once the window is up.
     TTimer* FClipboardStart = nullptr;
@@ -147,8 +128,8 @@ private:
     bool FClosing = false;
     bool FHookInstalled = false;
     std::unique_ptr<TClipboardGuard> FClipboardGuard;
-    // The scene as stretched over the surface, made again when either changes.
-    std::unique_ptr<TSaverScene> FScene;
+    // The saver itself; this window is its front end on Windows.
+    std::unique_ptr<TSaverCore> FCore;
 };
 
 // The preview mode: RunMode is set, then the banner is painted into the host window whose

@@ -16,15 +16,8 @@ TForm2::~TForm2() = default;
 
 namespace {
 
-template <class T> T* Make(TForm2* Form, const char* Name) {
-    auto* Component = new T(Form);
-    Component->SetName(Name);
-    Component->SetLoading();
-    return Component;
-}
-
 template <class T> T* Place(TForm2* Form, const char* Name, int32_t Left, int32_t Top) {
-    auto* Control = Make<T>(Form, Name);
+    auto* Control = MakeComponent<T>(Form, Name);
     Control->SetParent(Form);
     Control->SetLeft(Left);
     Control->SetTop(Top);
@@ -81,11 +74,13 @@ void TForm2::SetUpComponents() {
     snowCount = Place<TMaskEdit>(this, "snowCount", 136, 128);
     snowCount->SetWidth(49);
     snowCount->SetHeight(21);
-    snowCount->SetEditMask("99999;0");
-    snowCount->SetMaxLength(5);
+    // As many digits as the largest count has, no sign: the edit takes no count out of range
+    // but from below.
+    snowCount->SetEditMask(std::string(SnowCountSetting.Digits(), '9') + ";0");
+    snowCount->SetMaxLength(SnowCountSetting.Digits());
 
     Label4 = Place<TLabel>(this, "Label4", 208, 136);
-    Label4->SetCaption("(Default is 700)");
+    Label4->SetCaption(std::string("(Default is ") + SnowCountSetting.Default + ")");
 
     Label3 = Place<TLabel>(this, "Label3", 16, 176);
     Label3->SetCaption("Background Image:");
@@ -117,7 +112,7 @@ void TForm2::SetUpComponents() {
     Button1->SetCursor(crHandPoint);
     Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
 
-    OpenBmpDialog = Make<TOpenPictureDialog>(this, "OpenBmpDialog");
+    OpenBmpDialog = MakeComponent<TOpenPictureDialog>(this, "OpenBmpDialog");
     OpenBmpDialog->SetTitle("Select Background Bitmap");
     OpenBmpDialog->SetFilter("Bitmaps (*.bmp)|*.bmp");
     OpenBmpDialog->SetDefaultExt("bmp");
@@ -146,15 +141,15 @@ void TForm2::FormShow(TObject*) {
     // A value stored as another type reads as missing, so the dialog shows and saving
     // repairs it; the first such error is told once, after the reads.
     const TSaverSettings Settings = TSaverSettings::Read();
-    snowCount->SetText(Settings.SnowCount.Unreadable || Settings.SnowCount.Missing()
-                           ? std::to_string(DefaultSnowCount)
-                           : Settings.SnowCount.Text);
+    const TStoredValue& Count = Settings.Value(SnowCountSetting);
+    snowCount->SetText(Count.Unreadable || Count.Missing() ? SnowCountSetting.Default : Count.Text);
     radioDefault->SetChecked(true);
-    if (Settings.CustomScene())
+    if (Settings.Config().CustomScene)
         radioCustom->SetChecked(true);
     // Longer than "n/a", the text of a value that is not there.
-    if (!Settings.SceneImage.Unreadable && Settings.SceneImage.Text.size() > 4)
-        txtCustomBackImg->SetText(Settings.SceneImage.Text);
+    const TStoredValue& Path = Settings.Value(SceneImageSetting);
+    if (!Path.Unreadable && Path.Text.size() > 4)
+        txtCustomBackImg->SetText(Path.Text);
     if (!Settings.Error.empty())
         ShowErrorBox(Settings.Error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/SettingsSchema.h"
+
 #include <cstddef>
 #include <string>
 
@@ -9,9 +11,9 @@ namespace nivora {
 // a section being a subkey and an entry a string value.
 inline constexpr char SettingsKey[] = "Software\\Nivora";
 inline constexpr char SettingsSection[] = "Settings";
-inline constexpr char SnowCountIdent[] = "snowCount";
-inline constexpr char SceneIdent[] = "scene";
-inline constexpr char SceneImageIdent[] = "sceneimg";
+inline constexpr const char* SnowCountIdent = SnowCountSetting.Ident;
+inline constexpr const char* SceneIdent = SceneSetting.Ident;
+inline constexpr const char* SceneImageIdent = SceneImageSetting.Ident;
 // What a read gives for a section or an entry that is not there.
 inline constexpr char SettingMissing[] = "n/a";
 // Characters, not bytes: the text is UTF-8, and no character is cut in two.

@@ -62,8 +62,8 @@ TEST(ModuleOptionsTest, GoodLines) {
         const TModuleOptions& O = *P.Options;
         EXPECT_EQ(O.Target, C.Target);
         EXPECT_EQ(O.WindowId, C.WindowId);
-        EXPECT_EQ(O.Count, C.Count);
-        EXPECT_EQ(O.Scene, C.Scene);
+        EXPECT_EQ(O.Config.SnowCount, C.Count);
+        EXPECT_EQ(O.Config.SceneImage, C.Scene);
         EXPECT_EQ(O.ShowFps, C.Fps);
         EXPECT_EQ(O.RenderFrame, C.Frame);
         EXPECT_EQ(O.Out, C.Out);

@@ -65,7 +65,8 @@ TEST_F(SaverModuleTest, TheBuiltInSceneIsThePaintedOne) {
 // headless frame test pins; the picture file the program writes starts from this.
 TEST_F(SaverModuleTest, FrameTenOverAPictureFileIsThePinnedFrame) {
     TModuleOptions Options;
-    Options.Scene = File("pinned.bmp", bmpfixture::Bmp16(*pinnedframe::MakePicture()));
+    Options.Config.Take(SceneImageSetting,
+                        File("pinned.bmp", bmpfixture::Bmp16(*pinnedframe::MakePicture())), true);
     auto Module = Make(Options);
     EXPECT_EQ(Module->Credit().Caption(), CreditLine);
     Module->SetWindowSize(pinnedframe::DesktopWidth, pinnedframe::DesktopHeight);
@@ -107,23 +108,23 @@ TEST_F(SaverModuleTest, ABadSceneKeepsTheBuiltInOneAndSaysSo) {
     for (const TBadScene& C : Cases) {
         SCOPED_TRACE(C.Name);
         TModuleOptions Options;
-        Options.Scene = File(C.Name, C.Bytes);
+        Options.Config.Take(SceneImageSetting, File(C.Name, C.Bytes), true);
         auto Module = Make(Options);
         EXPECT_EQ(Module->Credit().Caption(), BitmapLoadError);
         EXPECT_EQ(Module->Scene().Picture().Width(), Expected.Width());
         EXPECT_EQ(Module->Scene().Picture().PixelRGB(500, 300), Expected.PixelRGB(500, 300));
     }
     TModuleOptions Missing;
-    Missing.Scene = "/nonexistent/scene.bmp";
+    Missing.Config.Take(SceneImageSetting, "/nonexistent/scene.bmp", true);
     EXPECT_EQ(Make(Missing)->Credit().Caption(), BitmapLoadError);
 }
 
 TEST_F(SaverModuleTest, TheCountSetsTheFlakes) {
     TModuleOptions Options;
-    Options.Count = 0;
+    Options.Config.SnowCount = 0;
     auto Module = Make(Options);
     EXPECT_EQ(Module->Scene().Storm().Particles(), 0);
-    Options.Count = 99999;
+    Options.Config.SnowCount = 99999;
     EXPECT_EQ(Make(Options)->Scene().Storm().Particles(), 99999);
 }
 

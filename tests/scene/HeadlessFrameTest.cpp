@@ -67,8 +67,8 @@ TEST_F(HeadlessFrameTest, SnowFallsOverTheStretchedScene) {
                     ASSERT_EQ(P, Background[Y * 1364 + X]) << X << "," << Y;
             }
         // Flakes of 1 to 6 pixels, some off the 1364 x 754 part of the 1366 x 768 storm.
-        EXPECT_GT(SnowPixels, DefaultSnowCount);
-        EXPECT_LT(SnowPixels, DefaultSnowCount * 6);
+        EXPECT_GT(SnowPixels, SnowCountSetting.DefaultNumber());
+        EXPECT_LT(SnowPixels, SnowCountSetting.DefaultNumber() * 6);
         const uint64_t Hash = canvastest::CanvasHash(Canvas);
         EXPECT_NE(Hash, PreviousHash) << "the snow did not move in frame " << Frame;
         PreviousHash = Hash;

@@ -913,10 +913,10 @@ TEST_F(SaverWindowTest, ChangePasswordTakesTheParentFromTheArgument) {
 }
 
 TEST(SnowCountTest, RangeOfTheStoredCount) {
-    EXPECT_EQ(ParseSnowCount("700"), 700);
-    EXPECT_EQ(ParseSnowCount("00012"), 12);
-    EXPECT_FALSE(ParseSnowCount("-5").has_value());
-    EXPECT_FALSE(ParseSnowCount("1e3").has_value());
+    EXPECT_EQ(SnowCountSetting.ParseNumber("700"), 700);
+    EXPECT_EQ(SnowCountSetting.ParseNumber("00012"), 12);
+    EXPECT_FALSE(SnowCountSetting.ParseNumber("-5").has_value());
+    EXPECT_FALSE(SnowCountSetting.ParseNumber("1e3").has_value());
 }
 
 } // namespace

@@ -130,20 +130,20 @@ TEST_F(SettingsStoreTest, ValueOfAnotherTypeFailsTheRead) {
 TEST_F(SettingsStoreTest, SaverSettingsRecordKeepsTheStoredWords) {
     TSaverSettings::Write("5000", true, "C:\\winter.bmp");
     TSaverSettings Read = TSaverSettings::Read();
-    EXPECT_EQ(Read.SnowCount.Text, "5000");
-    EXPECT_EQ(Read.Scene.Text, "custom");
-    EXPECT_TRUE(Read.CustomScene());
-    EXPECT_EQ(Read.SceneImage.Text, "C:\\winter.bmp");
+    EXPECT_EQ(Read.Value(SnowCountSetting).Text, "5000");
+    EXPECT_EQ(Read.Value(SceneSetting).Text, "custom");
+    EXPECT_TRUE(Read.Config().CustomScene);
+    EXPECT_EQ(Read.Value(SceneImageSetting).Text, "C:\\winter.bmp");
     EXPECT_TRUE(Read.Error.empty());
 
     // The built-in scene chosen: the path stays for a later custom choice.
     TSaverSettings::Write("", false, "C:\\other.bmp");
     Read = TSaverSettings::Read();
-    EXPECT_EQ(Read.SnowCount.Text, "");
-    EXPECT_FALSE(Read.SnowCount.Missing());
-    EXPECT_EQ(Read.Scene.Text, "default");
-    EXPECT_FALSE(Read.CustomScene());
-    EXPECT_EQ(Read.SceneImage.Text, "C:\\winter.bmp");
+    EXPECT_EQ(Read.Value(SnowCountSetting).Text, "");
+    EXPECT_FALSE(Read.Value(SnowCountSetting).Missing());
+    EXPECT_EQ(Read.Value(SceneSetting).Text, "default");
+    EXPECT_FALSE(Read.Config().CustomScene);
+    EXPECT_EQ(Read.Value(SceneImageSetting).Text, "C:\\winter.bmp");
 }
 
 TEST_F(SettingsStoreTest, SaverSettingsOfAnotherTypeAreUnreadableAndTheFirstErrorKept) {
@@ -154,10 +154,10 @@ TEST_F(SettingsStoreTest, SaverSettingsOfAnotherTypeAreUnreadableAndTheFirstErro
         Registry.WriteBinaryData(SceneImageIdent, {1});
     }
     const TSaverSettings Read = TSaverSettings::Read();
-    EXPECT_TRUE(Read.SnowCount.Missing());
-    EXPECT_TRUE(Read.Scene.Unreadable);
-    EXPECT_FALSE(Read.Scene.Missing());
-    EXPECT_FALSE(Read.CustomScene());
-    EXPECT_TRUE(Read.SceneImage.Unreadable);
+    EXPECT_TRUE(Read.Value(SnowCountSetting).Missing());
+    EXPECT_TRUE(Read.Value(SceneSetting).Unreadable);
+    EXPECT_FALSE(Read.Value(SceneSetting).Missing());
+    EXPECT_FALSE(Read.Config().CustomScene);
+    EXPECT_TRUE(Read.Value(SceneImageSetting).Unreadable);
     EXPECT_EQ(Read.Error, "Invalid data type for 'scene'");
 }

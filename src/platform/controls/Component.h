@@ -93,4 +93,13 @@ public:
     ~TScoped() override { this->RunBeforeDestruction(); }
 };
 
+// A component as a form's stored description makes it: named, owned, and loading until the
+// description calls Loaded.
+template <class T> T* MakeComponent(TComponent* Owner, const char* Name) {
+    auto* Made = new T(Owner);
+    Made->SetName(Name);
+    Made->SetLoading();
+    return Made;
+}
+
 } // namespace nivora

@@ -1,4 +1,4 @@
-#include "module/WindowBuffer.h"
+#include "module/x11/WindowBuffer.h"
 
 #include <algorithm>
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nivora {
+
+class TSmoothLabel;
+
+// The saver's line at the top of the screen.
+inline constexpr char CreditLine[] = "Nivora Screensaver 2.0  -  snow by Nivora Software";
+
+// How every front end shows the credit line: grey Arial centred on black, one line tall.
+struct TCreditLineStyle {
+    static constexpr int32_t Height = 14;
+
+    // Everything but the label's place and caption.
+    static void Apply(TSmoothLabel& Label);
+};
+
+} // namespace nivora

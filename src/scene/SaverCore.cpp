@@ -1,0 +1,75 @@
+#include "scene/SaverCore.h"
+
+namespace nivora {
+
+TSaverCore::TSaverCore(TComponent* Owner, TSpriteSurface& Surface,
+                       const std::function<void(TBitmap&)>& LoadBuiltInScene, TEndRules Rules)
+    : FScene(Owner, Surface, LoadBuiltInScene), FRules(Rules), FCaption(CreditLine) {}
+
+void TSaverCore::Init(const TSaverConfig& Config) {
+    FConfig = Config;
+    FScene.Storm().SetParticles(FConfig.SnowCount);
+    if (Config.SnowCountBad)
+        FCaption += SnowCountSetting.Error;
+}
+
+bool TSaverCore::LoadScene(const TSaverConfig& Config) {
+    bool Shown = !Config.SceneBad();
+    if (Shown && Config.CustomScene) {
+        try {
+            TBitmap Picture;
+            Picture.LoadFromFile(Config.SceneImage);
+            FScene.SetPicture(Picture);
+        } catch (const std::exception&) {
+            Shown = false;
+        }
+    }
+    if (!Shown)
+        FCaption = SceneImageSetting.Error;
+    return Shown;
+}
+
+void TSaverCore::Start(const TMonitorLayout& Layout) {
+    FScene.Storm().SetParticles(Layout.SnowCount(FConfig.SnowCount, SnowCountSetting.High));
+    Start(Layout.Width(), Layout.Height());
+}
+
+void TSaverCore::Start(int32_t Width, int32_t Height) {
+    FScene.StartStorm(Width, Height);
+    FStarted = true;
+}
+
+void TSaverCore::Place(const TMonitorLayout& Layout, const TRect& SurfaceBounds) {
+    FScene.SetBackdropAreas(Layout.SceneAreas(SurfaceBounds));
+}
+
+void TSaverCore::Reshape(const TMonitorLayout& Layout) {
+    if (!FStarted)
+        return;
+    FScene.Storm().SetParticles(Layout.SnowCount(FConfig.SnowCount, SnowCountSetting.High));
+    FScene.RestartStorm(Layout.Width(), Layout.Height());
+}
+
+bool TSaverCore::Draw(TCanvas* Canvas, TDIBCanvas* Dib, uint32_t Now) {
+    const bool First = FRules.FrameDrawn(Now);
+    if (Canvas != nullptr && Dib != nullptr)
+        FScene.DrawBackdrop(*Canvas, *Dib);
+    return First;
+}
+
+bool TSaverCore::Event(TInput Input, TPoint Pointer, uint32_t Now) {
+    switch (Input) {
+    case inKey:
+    case inWindowButton:
+        return true;
+    case inPress:
+        return FRules.Press(Now);
+    case inSurfaceMove:
+        return FRules.SurfaceMove(Pointer, Now);
+    case inWindowMove:
+        return FRules.WindowMove(Pointer);
+    }
+    return false;
+}
+
+} // namespace nivora
