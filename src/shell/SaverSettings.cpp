@@ -54,13 +54,4 @@ void TSaverSettings::Write(const std::vector<std::pair<const TSettingRow*, std::
         WriteSetting(SettingsSection, Row->Ident, Text);
 }
 
-void TSaverSettings::Write(const std::string& SnowCount, bool CustomScene,
-                           const std::string& SceneImage) {
-    std::vector<std::pair<const TSettingRow*, std::string>> Values{
-        {&SnowCountSetting, SnowCount}, {&SceneSetting, CustomScene ? SceneCustom : SceneDefault}};
-    if (CustomScene)
-        Values.emplace_back(&SceneImageSetting, SceneImage);
-    Write(Values);
-}
-
 } // namespace nivora

@@ -32,10 +32,6 @@ struct TSaverSettings {
     static TSaverSettings Read();
     // Each row's value as typed; rows not given are left as stored.
     static void Write(const std::vector<std::pair<const TSettingRow*, std::string>>& Values);
-    // The count as typed and the scene's choice; the picture's path only with a custom scene,
-    // so that choosing the built-in one keeps the path for later.
-    static void Write(const std::string& SnowCount, bool CustomScene,
-                      const std::string& SceneImage);
 };
 
 } // namespace nivora

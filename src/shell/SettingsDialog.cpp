@@ -159,7 +159,14 @@ void TForm2::FormCloseQuery(TObject*, bool& CanClose) {
 }
 
 void TForm2::btnSaveClick(TObject*) {
-    TSaverSettings::Write(snowCount->Text(), !radioDefault->Checked(), txtCustomBackImg->Text());
+    const bool Custom = !radioDefault->Checked();
+    std::vector<std::pair<const TSettingRow*, std::string>> Values{
+        {&SnowCountSetting, snowCount->Text()},
+        {&SceneSetting, Custom ? SceneCustom : SceneDefault}};
+    // Choosing the built-in scene keeps the path for later.
+    if (Custom)
+        Values.emplace_back(&SceneImageSetting, txtCustomBackImg->Text());
+    TSaverSettings::Write(Values);
     Close();
 }
 

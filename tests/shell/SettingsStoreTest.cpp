@@ -128,7 +128,9 @@ TEST_F(SettingsStoreTest, ValueOfAnotherTypeFailsTheRead) {
 }
 
 TEST_F(SettingsStoreTest, SaverSettingsRecordKeepsTheStoredWords) {
-    TSaverSettings::Write("5000", true, "C:\\winter.bmp");
+    TSaverSettings::Write({{&SnowCountSetting, "5000"},
+                           {&SceneSetting, SceneCustom},
+                           {&SceneImageSetting, "C:\\winter.bmp"}});
     TSaverSettings Read = TSaverSettings::Read();
     EXPECT_EQ(Read.Value(SnowCountSetting).Text, "5000");
     EXPECT_EQ(Read.Value(SceneSetting).Text, "custom");
@@ -136,8 +138,8 @@ TEST_F(SettingsStoreTest, SaverSettingsRecordKeepsTheStoredWords) {
     EXPECT_EQ(Read.Value(SceneImageSetting).Text, "C:\\winter.bmp");
     EXPECT_TRUE(Read.Error.empty());
 
-    // The built-in scene chosen: the path stays for a later custom choice.
-    TSaverSettings::Write("", false, "C:\\other.bmp");
+    // Rows not written keep what is stored.
+    TSaverSettings::Write({{&SnowCountSetting, ""}, {&SceneSetting, SceneDefault}});
     Read = TSaverSettings::Read();
     EXPECT_EQ(Read.Value(SnowCountSetting).Text, "");
     EXPECT_FALSE(Read.Value(SnowCountSetting).Missing());
