@@ -1,5 +1,7 @@
 #include "module/ModuleOptions.h"
 
+#include "scene/DisplayScale.h"
+
 #include <charconv>
 #include <limits>
 
@@ -122,6 +124,13 @@ TParsedOptions ParseModuleOptions(const std::vector<std::string>& Arguments) {
                 return Refuse("-window-id needs a window id");
             IdGiven = true;
             O.WindowId = *Id;
+        } else if (Name == "scale") {
+            const std::string* V = Value();
+            const auto N = V ? ParseDecimal(*V, 1, TDisplayScale::MaxScale) : std::nullopt;
+            if (!N)
+                return Refuse("-scale needs a number from 1 to " +
+                              std::to_string(TDisplayScale::MaxScale));
+            O.Scale = static_cast<int32_t>(*N);
         } else if (Name == "fps") {
             O.ShowFps = true;
         } else if (Name == "render") {
@@ -216,6 +225,9 @@ std::string ModuleUsage(const std::string& Program) {
            "                        -root and -window\n" +
            SettingsUsage() +
            "  -fps                  the steps per second in the top-left corner\n"
+           "  -scale N              screen pixels a pixel of the snow takes, 1 to " +
+           std::to_string(TDisplayScale::MaxScale) +
+           " (default: 2 on a screen over 2560 pixels a side, or its DPI / 96)\n" +
            "  -display NAME         the X display (default $DISPLAY)\n"
            "  -geometry WxH[+X+Y]   size and place of its own window\n"
            "  -size WxH             size of its own window, or of -render's picture\n"

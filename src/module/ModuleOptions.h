@@ -27,6 +27,8 @@ struct TModuleOptions {
     // The settings' rows that have an option: -count, -scene.
     TSaverConfig Config;
     bool ShowFps = false;
+    // Device pixels a logical pixel of the snow takes; 0 takes the display's.
+    int32_t Scale = 0;
     int32_t RenderFrame = 0;
     std::string Out;
     int32_t Width = 1366;

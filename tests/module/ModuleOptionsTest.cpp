@@ -170,11 +170,26 @@ TEST(ModuleOptionsTest, CommonOptionsOfEveryHackAreAccepted) {
     EXPECT_TRUE(ParseModuleOptions({"--version"}).Options->Version);
 }
 
+TEST(ModuleOptionsTest, ScaleIsAWholeNumberOrTheDisplays) {
+    EXPECT_EQ(ParseModuleOptions({}).Options->Scale, 0);
+    const struct {
+        const char* Value;
+        int32_t Scale; // 0: refused
+    } Cases[] = {{"1", 1}, {"2", 2}, {"8", 8}, {"0", 0}, {"9", 0}, {"1.5", 0}, {"", 0}};
+    for (const auto& C : Cases) {
+        const TParsedOptions Parsed = ParseModuleOptions({"--scale", C.Value});
+        EXPECT_EQ(Parsed.Options ? Parsed.Options->Scale : 0, C.Scale) << C.Value;
+        if (!Parsed.Options) {
+            EXPECT_EQ(Parsed.Error, "-scale needs a number from 1 to 8");
+        }
+    }
+}
+
 TEST(ModuleOptionsTest, UsageNamesEveryOption) {
     const std::string Usage = ModuleUsage("snowsaver");
     for (const char* Option : {"-window", "-root", "-window-id", "-count", "-scene", "-fps",
                                "-render", "-out", "-size", "-display", "-geometry", "-delay",
-                               "-visual", "-install", "-noinstall", "-help", "-version"})
+                               "-visual", "-install", "-noinstall", "-help", "-version", "-scale"})
         EXPECT_NE(Usage.find(Option), std::string::npos) << Option;
 }
 

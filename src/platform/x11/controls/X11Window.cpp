@@ -11,6 +11,7 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -355,6 +356,44 @@ bool TX11Window::SharedMemory() const {
 
 int32_t TX11Window::RefreshRate() const {
     return FImpl->Rate;
+}
+
+std::optional<int32_t> TX11Window::XftDpi(const std::string& Resources) {
+    constexpr char Name[] = "Xft.dpi:";
+    for (std::size_t Line = 0; Line < Resources.size();) {
+        const std::size_t End = std::min(Resources.find('\n', Line), Resources.size());
+        if (Resources.compare(Line, sizeof Name - 1, Name) == 0) {
+            std::size_t I = Line + sizeof Name - 1;
+            while (I < End && (Resources[I] == ' ' || Resources[I] == '\t'))
+                ++I;
+            int32_t Dpi = 0;
+            std::size_t Digits = 0;
+            for (; I < End && Resources[I] >= '0' && Resources[I] <= '9' && Digits < 6;
+                 ++I, ++Digits)
+                Dpi = Dpi * 10 + (Resources[I] - '0');
+            // A fraction ("144.5") is allowed; anything else after the number is not.
+            if (Digits > 0 &&
+                (I == End || Resources[I] == '.' || Resources[I] == ' ' || Resources[I] == '\t') &&
+                Dpi > 0)
+                return Dpi;
+            return std::nullopt;
+        }
+        Line = End + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> TX11Window::Dpi() const {
+    if (const char* Resources = XResourceManagerString(FImpl->Dpy))
+        if (const auto Dpi = XftDpi(Resources))
+            return Dpi;
+    // The screen's size in millimetres, as the server (and RandR, as outputs change) keeps it.
+    const int Screen = DefaultScreen(FImpl->Dpy);
+    const int Millimetres = DisplayWidthMM(FImpl->Dpy, Screen);
+    if (Millimetres <= 0)
+        return std::nullopt;
+    const int64_t Pixels = DisplayWidth(FImpl->Dpy, Screen);
+    return static_cast<int32_t>((Pixels * 254 + Millimetres * 5) / (Millimetres * 10));
 }
 
 bool TX11Window::Seen() const {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace nivora {
@@ -65,6 +66,11 @@ public:
     bool SharedMemory() const;
     // Pictures per second of the display (60 when it reports none).
     int32_t RefreshRate() const;
+    // Dots per inch as the user's desktop set them (the Xft.dpi resource), or else as the
+    // screen's physical size gives them; nothing when neither is known.
+    std::optional<int32_t> Dpi() const;
+    // The Xft.dpi resource's whole dots in a resource string, if it names one.
+    static std::optional<int32_t> XftDpi(const std::string& Resources);
     // Mapped and not wholly covered.
     bool Seen() const;
     int ConnectionFd() const;
