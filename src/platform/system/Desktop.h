@@ -69,6 +69,8 @@ TRect DesktopRect();
 struct TMonitor {
     TRect Bounds;
     bool Primary = false;
+    // Pixels per inch as this process sees them.
+    int32_t Dpi = 96;
     friend bool operator==(const TMonitor&, const TMonitor&) = default;
 };
 // Every monitor showing part of the desktop, in the system's order.

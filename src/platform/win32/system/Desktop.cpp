@@ -1,5 +1,7 @@
 #include "platform/system/Desktop.h"
 
+#include "platform/win32/system/MonitorDpi.h"
+
 #include <windows.h>
 
 namespace nivora {
@@ -175,7 +177,7 @@ std::vector<TMonitor> Monitors() {
             reinterpret_cast<std::vector<TMonitor>*>(List)->push_back(
                 TMonitor{TRect{Info.rcMonitor.left, Info.rcMonitor.top, Info.rcMonitor.right,
                                Info.rcMonitor.bottom},
-                         (Info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+                         (Info.dwFlags & MONITORINFOF_PRIMARY) != 0, MonitorDpi(Monitor)});
         return TRUE;
     };
     EnumDisplayMonitors(nullptr, nullptr, Add, reinterpret_cast<LPARAM>(&Found));
