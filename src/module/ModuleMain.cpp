@@ -7,9 +7,9 @@
 #include "module/WindowPresence.h"
 #include "platform/graphics/BitmapFile.h"
 #include "platform/graphics/MemoryBuffer.h"
+#include "platform/posix/graphics/PngFile.h"
+#include "platform/posix/system/TerminationSignals.h"
 #include "platform/x11/controls/X11Loop.h"
-#include "platform/x11/graphics/PngFile.h"
-#include "platform/x11/system/TerminationSignals.h"
 #include "text/SmoothText.h"
 
 #include <algorithm>

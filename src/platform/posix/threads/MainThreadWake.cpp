@@ -1,4 +1,4 @@
-#include "platform/x11/threads/MainThreadWake.h"
+#include "platform/posix/threads/MainThreadWake.h"
 
 #include <cerrno>
 #include <fcntl.h>
