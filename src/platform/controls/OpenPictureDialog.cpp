@@ -1,11 +1,11 @@
 #include "platform/controls/OpenPictureDialog.h"
 
+#include "platform/controls/ControlsHalf.h"
+
 #include <utility>
 #include <vector>
 
 namespace nivora {
-
-bool ExecuteSystemOpenDialog(TOpenPictureDialog& Dialog); // per OS
 
 namespace {
 TOpenDialogHook& Hook() {

@@ -1,10 +1,10 @@
 #include "platform/system/OpenURL.h"
 
+#include "platform/system/SystemHalf.h"
+
 #include <utility>
 
 namespace nivora {
-
-void OpenSystemURL(const std::string& URL); // per OS
 
 namespace {
 TOpenURLHook& Hook() {

@@ -1,11 +1,10 @@
 #include "platform/system/System.h"
 
+#include "platform/system/SystemHalf.h"
+
 #include <utility>
 
 namespace nivora {
-
-void ShowSystemMessageBox(const std::string& Text); // per OS
-void ShowSystemErrorBox(const std::string& Text);   // per OS
 
 namespace {
 TMessageBoxHook& Hook() {

@@ -1,5 +1,7 @@
 #include "platform/posix/threads/MainThreadWake.h"
 
+#include "platform/threads/ThreadsHalf.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/controls/OpenPictureDialog.h"
+#include "platform/controls/ControlsHalf.h"
 
 #include "platform/win32/controls/OpenFileNameHook.h"
 #include "platform/win32/controls/PicturePreview.h"

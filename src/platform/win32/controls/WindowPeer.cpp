@@ -1,10 +1,10 @@
 #include "platform/win32/graphics/GdiCanvas.h"
 
 #include "platform/controls/Application.h"
+#include "platform/controls/ControlsHalf.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/controls/SystemColors.h"
-#include "platform/controls/WindowPeer.h"
 #include "platform/core/Exceptions.h"
 #include "platform/win32/controls/DialogKeys.h"
 #include "platform/win32/controls/SystemControl.h"

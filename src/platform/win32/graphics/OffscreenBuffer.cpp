@@ -1,5 +1,5 @@
 #include "platform/controls/Control.h"
-#include "platform/graphics/OffscreenBuffer.h"
+#include "platform/graphics/GraphicsHalf.h"
 #include "platform/win32/graphics/DibHeader.h"
 #include "platform/win32/graphics/GdiCanvas.h"
 #include "platform/win32/graphics/ScreenCopy.h"
