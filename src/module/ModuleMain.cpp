@@ -6,8 +6,8 @@
 #include "module/SaverModule.h"
 #include "platform/graphics/BitmapFile.h"
 #include "platform/graphics/MemoryBuffer.h"
-#include "platform/x11/graphics/PngFile.h"
-#include "platform/x11/system/TerminationSignals.h"
+#include "platform/posix/graphics/PngFile.h"
+#include "platform/posix/system/TerminationSignals.h"
 #include "text/SmoothText.h"
 
 #include <ostream>

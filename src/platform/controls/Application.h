@@ -86,8 +86,8 @@ public:
         std::vector<void*> Disabled;
         void* Active = nullptr;
     };
-    // Disables the other visible windows while Modal runs; enabling gives them back and
-    // activates again the window that was active before.
+    // Per OS (ControlsHalf.h): disables the other visible windows while Modal runs;
+    // enabling gives them back and activates again the window that was active before.
     TTaskWindows DisableTaskWindows(TForm* Modal);
     void EnableTaskWindows(const TTaskWindows& Windows);
 
@@ -99,10 +99,10 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    // Per OS: takes one message and handles it (OnMessage, then its window); false when
-    // none was waiting.
+    // Per OS (ControlsHalf.h): takes one message and handles it (OnMessage, then its window); false
+    // when none was waiting.
     bool ProcessMessage();
-    // Per OS: waits until a message arrives.
+    // Per OS (ControlsHalf.h): waits until a message arrives.
     void Idle();
     // The hook, with its exceptions ending here.
     bool RunMessageHook(TMsg& Msg);

@@ -1,27 +1,26 @@
 #include "platform/controls/OpenPictureDialog.h"
 
+#include "platform/controls/ControlsHalf.h"
+#include "platform/core/Replaceable.h"
+
 #include <utility>
 #include <vector>
 
 namespace nivora {
 
-bool ExecuteSystemOpenDialog(TOpenPictureDialog& Dialog); // per OS
-
 namespace {
-TOpenDialogHook& Hook() {
-    static TOpenDialogHook Current;
-    return Current;
+TReplaceable<bool(TOpenPictureDialog&)>& OpenDialog() {
+    static TReplaceable<bool(TOpenPictureDialog&)> Call(ExecuteSystemOpenDialog);
+    return Call;
 }
 } // namespace
 
-TOpenDialogHook SetOpenDialogHook(TOpenDialogHook NewHook) {
-    return std::exchange(Hook(), std::move(NewHook));
+TOpenDialogHook SetOpenDialogHook(TOpenDialogHook Hook) {
+    return OpenDialog().Replace(std::move(Hook));
 }
 
 bool TOpenPictureDialog::Execute() {
-    if (Hook())
-        return Hook()(*this);
-    return ExecuteSystemOpenDialog(*this);
+    return OpenDialog()(*this);
 }
 
 std::string SystemFilter(const std::string& Filter) {

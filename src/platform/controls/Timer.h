@@ -26,7 +26,7 @@ public:
     TNotifyEvent OnTimer;
 
 private:
-    // Per OS: (re)starts the system timer for the current settings, or stops it.
+    // Per OS (ControlsHalf.h): (re)starts the system timer for the current settings, or stops it.
     void UpdateTimer();
     void StopTimer();
 

@@ -102,7 +102,7 @@ public:
     static bool FormatCanBeCopied(uint32_t Format);
 
 private:
-    // Per OS.
+    // Per OS (SystemHalf.h).
     bool OpenOs();
     void CloseOs();
     std::vector<uint32_t> OsFormats();

@@ -1,27 +1,25 @@
 #include "platform/system/OpenURL.h"
 
+#include "platform/core/Replaceable.h"
+#include "platform/system/SystemHalf.h"
+
 #include <utility>
 
 namespace nivora {
 
-void OpenSystemURL(const std::string& URL); // per OS
-
 namespace {
-TOpenURLHook& Hook() {
-    static TOpenURLHook Current;
-    return Current;
+TReplaceable<void(const std::string&)>& Opener() {
+    static TReplaceable<void(const std::string&)> Call(OpenSystemURL);
+    return Call;
 }
 } // namespace
 
-TOpenURLHook SetOpenURLHook(TOpenURLHook NewHook) {
-    return std::exchange(Hook(), std::move(NewHook));
+TOpenURLHook SetOpenURLHook(TOpenURLHook Hook) {
+    return Opener().Replace(std::move(Hook));
 }
 
 void OpenURL(const std::string& URL) {
-    if (Hook())
-        Hook()(URL);
-    else
-        OpenSystemURL(URL);
+    Opener()(URL);
 }
 
 } // namespace nivora

@@ -76,7 +76,7 @@ private:
     TKeyPath ResolveKey(const std::string& Key) const;
     std::string JoinPath(const TKeyPath& Key) const;
 
-    // Per OS.
+    // Per OS (SystemHalf.h).
     bool OpenOsKey(const TKeyPath& Key, bool CanCreate, bool ReadOnly);
     void CloseOsKey();
     bool CreateOsKey(const TKeyPath& Key);

@@ -1,43 +1,38 @@
 #include "platform/system/System.h"
 
+#include "platform/core/Replaceable.h"
+#include "platform/system/SystemHalf.h"
+
 #include <utility>
 
 namespace nivora {
 
-void ShowSystemMessageBox(const std::string& Text); // per OS
-void ShowSystemErrorBox(const std::string& Text);   // per OS
-
 namespace {
-TMessageBoxHook& Hook() {
-    static TMessageBoxHook Current;
-    return Current;
+using TBox = TReplaceable<void(const std::string&)>;
+TBox& MessageBoxCall() {
+    static TBox Call(ShowSystemMessageBox);
+    return Call;
 }
-TMessageBoxHook& ErrorHook() {
-    static TMessageBoxHook Current;
-    return Current;
+TBox& ErrorBoxCall() {
+    static TBox Call(ShowSystemErrorBox);
+    return Call;
 }
 } // namespace
 
-TMessageBoxHook SetMessageBoxHook(TMessageBoxHook NewHook) {
-    return std::exchange(Hook(), std::move(NewHook));
+TMessageBoxHook SetMessageBoxHook(TMessageBoxHook Hook) {
+    return MessageBoxCall().Replace(std::move(Hook));
 }
 
 void ShowMessageBox(const std::string& Text) {
-    if (Hook())
-        Hook()(Text);
-    else
-        ShowSystemMessageBox(Text);
+    MessageBoxCall()(Text);
 }
 
-TMessageBoxHook SetErrorBoxHook(TMessageBoxHook NewHook) {
-    return std::exchange(ErrorHook(), std::move(NewHook));
+TMessageBoxHook SetErrorBoxHook(TMessageBoxHook Hook) {
+    return ErrorBoxCall().Replace(std::move(Hook));
 }
 
 void ShowErrorBox(const std::string& Text) {
-    if (ErrorHook())
-        ErrorHook()(Text);
-    else
-        ShowSystemErrorBox(Text);
+    ErrorBoxCall()(Text);
 }
 
 } // namespace nivora

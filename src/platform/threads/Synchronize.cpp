@@ -1,6 +1,7 @@
 #include "platform/threads/Synchronize.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/threads/ThreadsHalf.h"
 
 #include <condition_variable>
 #include <deque>
@@ -9,11 +10,6 @@
 #include <thread>
 
 namespace nivora {
-
-// Per OS: make the main thread's wake-up target (called once, on the main thread), and wake
-// the main thread so that it processes its messages and with them CheckSynchronize.
-void PrepareWakeMainThread();
-void WakeMainThread();
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/controls/Application.h"
+#include "platform/controls/ControlsHalf.h"
 
 #include "platform/system/System.h"
 

@@ -1,4 +1,4 @@
-#include "platform/controls/OpenPictureDialog.h"
+#include "platform/controls/ControlsHalf.h"
 
 namespace nivora {
 

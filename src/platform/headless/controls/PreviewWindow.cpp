@@ -1,4 +1,4 @@
-#include "platform/controls/PreviewWindow.h"
+#include "platform/controls/ControlsHalf.h"
 
 namespace nivora {
 

@@ -1,3 +1,5 @@
+#include "platform/graphics/GraphicsHalf.h"
+
 #include "platform/graphics/MemoryBuffer.h"
 
 namespace nivora {

@@ -1,4 +1,4 @@
-#include "platform/graphics/SystemPalette.h"
+#include "platform/graphics/GraphicsHalf.h"
 
 namespace nivora {
 

@@ -1,6 +1,6 @@
-#include "platform/system/Clipboard.h"
 #include "platform/headless/system/MemoryClipboard.h"
 #include "platform/headless/system/NameLess.h"
+#include "platform/system/SystemHalf.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include <string>
+#include "platform/system/SystemHalf.h"
 
 namespace nivora {
 

@@ -1,4 +1,4 @@
-#include "platform/system/PageMemory.h"
+#include "platform/system/SystemHalf.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "platform/system/Registry.h"
 #include "platform/headless/system/MemoryRegistry.h"
 #include "platform/headless/system/NameLess.h"
+#include "platform/system/SystemHalf.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/system/ScreenPresence.h"
+#include "platform/system/SystemHalf.h"
 
 namespace nivora {
 

@@ -1,4 +1,4 @@
-#include "platform/system/System.h"
+#include "platform/system/SystemHalf.h"
 
 #include "platform/threads/Synchronize.h"
 

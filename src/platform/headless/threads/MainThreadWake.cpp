@@ -1,3 +1,5 @@
+#include "platform/threads/ThreadsHalf.h"
+
 namespace nivora {
 
 // Without a message loop the main thread polls: ProcessMessages runs CheckSynchronize.

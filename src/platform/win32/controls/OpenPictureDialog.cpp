@@ -1,4 +1,5 @@
-#include "platform/controls/OpenPictureDialog.h"
+#include "platform/controls/ControlsHalf.h"
+#include "platform/core/Replaceable.h"
 
 #include "platform/win32/controls/OpenFileNameHook.h"
 #include "platform/win32/controls/PicturePreview.h"
@@ -11,23 +12,21 @@ namespace nivora {
 
 namespace {
 
-TGetOpenFileName& Hook() {
-    static TGetOpenFileName Current;
-    return Current;
-}
-
-BOOL RunDialog(OPENFILENAMEW& Ofn, DWORD& Error) {
-    if (Hook())
-        return Hook()(Ofn, Error);
+BOOL SystemGetOpenFileName(OPENFILENAMEW& Ofn, DWORD& Error) {
     const BOOL Picked = GetOpenFileNameW(&Ofn);
     Error = Picked ? 0 : CommDlgExtendedError();
     return Picked;
 }
 
+TReplaceable<BOOL(OPENFILENAMEW&, DWORD&)>& RunDialog() {
+    static TReplaceable<BOOL(OPENFILENAMEW&, DWORD&)> Call(SystemGetOpenFileName);
+    return Call;
+}
+
 } // namespace
 
-TGetOpenFileName SetGetOpenFileNameHook(TGetOpenFileName NewHook) {
-    return std::exchange(Hook(), std::move(NewHook));
+TGetOpenFileName SetGetOpenFileNameHook(TGetOpenFileName Hook) {
+    return RunDialog().Replace(std::move(Hook));
 }
 
 bool ExecuteSystemOpenDialog(TOpenPictureDialog& Dialog) {
@@ -59,13 +58,13 @@ bool ExecuteSystemOpenDialog(TOpenPictureDialog& Dialog) {
     BOOL Picked = FALSE;
     const bool Attached = Preview.Attach(WithPreview);
     if (Attached)
-        Picked = RunDialog(WithPreview, Error);
+        Picked = RunDialog()(WithPreview, Error);
     // A system that cannot show the preview fails before showing anything: show it plain.
     if (!Attached || (!Picked && Error != 0)) {
         File.assign(File.size(), L'\0');
         if (Initial.size() < File.size())
             Initial.copy(File.data(), File.size() - 1);
-        Picked = RunDialog(Plain, Error);
+        Picked = RunDialog()(Plain, Error);
     }
     if (!Picked)
         return false;

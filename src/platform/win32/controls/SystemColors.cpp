@@ -1,4 +1,4 @@
-#include "platform/controls/SystemColors.h"
+#include "platform/controls/ControlsHalf.h"
 
 #include <windows.h>
 

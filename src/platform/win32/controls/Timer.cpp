@@ -1,4 +1,4 @@
-#include "platform/controls/Timer.h"
+#include "platform/controls/ControlsHalf.h"
 
 #include "platform/controls/Application.h"
 #include "platform/core/Exceptions.h"

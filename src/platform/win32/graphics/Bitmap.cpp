@@ -1,4 +1,4 @@
-#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/GraphicsHalf.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/BitmapFile.h"

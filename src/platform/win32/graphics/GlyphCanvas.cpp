@@ -1,4 +1,4 @@
-#include "platform/graphics/GlyphCanvas.h"
+#include "platform/graphics/GraphicsHalf.h"
 
 #include "platform/win32/core/WideText.h"
 #include "platform/win32/graphics/GdiFont.h"

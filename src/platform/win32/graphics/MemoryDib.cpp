@@ -1,39 +1,58 @@
 #include "platform/win32/graphics/MemoryDib.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/win32/graphics/DibHeader.h"
+
+#include <cstdlib>
 
 namespace nivora {
 
 TMemoryDib::TMemoryDib(int32_t Width, int32_t Height) {
-    FDC = CreateCompatibleDC(nullptr);
-    if (FDC == nullptr)
-        throw EOutOfResources();
-    if (Width <= 0 || Height <= 0)
+    if (Width <= 0 || Height <= 0) {
+        // Enough to select a font into and measure text.
+        FDC = CreateCompatibleDC(nullptr);
+        if (FDC == nullptr)
+            throw EOutOfResources();
         return;
+    }
     TDibHeader Info;
     MakeDibHeader(Info, pf24bit, Width, -Height, nullptr);
-    void* Bits = nullptr;
-    FBitmap = CreateDIBSection(FDC, AsBitmapInfo(Info), DIB_RGB_COLORS, &Bits, nullptr, 0);
-    if (FBitmap == nullptr || Bits == nullptr) {
-        if (FBitmap != nullptr)
-            DeleteObject(FBitmap);
-        DeleteDC(FDC);
+    if (!Build(Info))
         throw EOutOfResources();
-    }
-    FOld = SelectObject(FDC, FBitmap);
-    FBits = static_cast<uint8_t*>(Bits);
-    FWidth = Width;
-    FHeight = Height;
-    FStride = (std::ptrdiff_t{Width} * 3 + 3) & ~std::ptrdiff_t{3};
 }
 
-TMemoryDib::~TMemoryDib() {
-    if (FBitmap != nullptr) {
-        SelectObject(FDC, FOld);
-        DeleteObject(FBitmap);
+bool TMemoryDib::Build(TDibHeader& Info) {
+    Free();
+    FDC = CreateCompatibleDC(nullptr);
+    void* Bits = nullptr;
+    if (FDC != nullptr && Info.Header.biWidth > 0 && Info.Header.biHeight != 0)
+        FBitmap = CreateDIBSection(FDC, AsBitmapInfo(Info), DIB_RGB_COLORS, &Bits, nullptr, 0);
+    if (FBitmap != nullptr && Bits != nullptr)
+        FOld = SelectObject(FDC, FBitmap);
+    if (FOld == nullptr) {
+        Free();
+        return false;
     }
-    DeleteDC(FDC);
+    FBits = static_cast<uint8_t*>(Bits);
+    FWidth = Info.Header.biWidth;
+    FHeight = std::abs(Info.Header.biHeight);
+    FStride = (std::ptrdiff_t{FWidth} * Info.Header.biBitCount + 31) / 32 * 4;
+    return true;
+}
+
+void TMemoryDib::Free() {
+    if (FOld != nullptr)
+        SelectObject(FDC, FOld);
+    if (FBitmap != nullptr)
+        DeleteObject(FBitmap);
+    if (FDC != nullptr)
+        DeleteDC(FDC);
+    FDC = nullptr;
+    FBitmap = nullptr;
+    FOld = nullptr;
+    FBits = nullptr;
+    FWidth = 0;
+    FHeight = 0;
+    FStride = 0;
 }
 
 uint8_t* TMemoryDib::Bits() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win32/graphics/DibHeader.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -7,16 +9,24 @@
 
 namespace nivora {
 
-// A 24-bit top-down DIB section selected into a memory device context of its own, for
-// drawing with GDI into pixels that are then read directly. Raises EOutOfResources when
-// the system cannot make it; a size of 0 makes a context without pixels.
+// A DIB section selected into a memory device context of its own, the two made and freed
+// together: for drawing with GDI into pixels that are then read or written directly.
 class TMemoryDib {
 public:
+    TMemoryDib() = default;
+    // A 24-bit top-down section. Raises EOutOfResources when the system cannot make it; a
+    // size of 0 makes a context without pixels.
     TMemoryDib(int32_t Width, int32_t Height);
-    ~TMemoryDib();
+    ~TMemoryDib() { Free(); }
     TMemoryDib(const TMemoryDib&) = delete;
     TMemoryDib& operator=(const TMemoryDib&) = delete;
 
+    // The section Info describes, in place of what was held. False, holding nothing, when
+    // the system cannot make it (no memory, a size of 0, a format a DIB cannot show).
+    bool Build(TDibHeader& Info);
+    void Free();
+
+    // nullptr while nothing is held.
     HDC DC() const { return FDC; }
     int32_t Width() const { return FWidth; }
     int32_t Height() const { return FHeight; }

@@ -1,4 +1,4 @@
-#include "platform/graphics/PaletteHandle.h"
+#include "platform/graphics/GraphicsHalf.h"
 
 #include <windows.h>
 

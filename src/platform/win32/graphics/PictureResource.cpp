@@ -1,4 +1,4 @@
-#include "platform/graphics/PictureResource.h"
+#include "platform/graphics/GraphicsHalf.h"
 
 #include "platform/core/Exceptions.h"
 

@@ -1,7 +1,5 @@
 #include "platform/win32/graphics/ScreenCopy.h"
 
-#include "platform/win32/graphics/DibHeader.h"
-
 #include <emmintrin.h>
 
 #include <vector>
@@ -10,35 +8,12 @@ namespace nivora {
 
 namespace {
 
-// A top-down DIB section of Format selected into its own memory device context.
-struct TSection {
-    TSection(TPixelFormat Format, int32_t Width, int32_t Height) {
-        TDibHeader Info;
-        if (!MakeDibHeader(Info, Format, Width, -Height, nullptr))
-            return;
-        DC = CreateCompatibleDC(nullptr);
-        if (DC != nullptr)
-            Bitmap = CreateDIBSection(DC, AsBitmapInfo(Info), DIB_RGB_COLORS, &Bits, nullptr, 0);
-        if (Bitmap != nullptr && Bits != nullptr)
-            Old = SelectObject(DC, Bitmap);
-    }
-    ~TSection() {
-        if (Old != nullptr)
-            SelectObject(DC, Old);
-        if (Bitmap != nullptr)
-            DeleteObject(Bitmap);
-        if (DC != nullptr)
-            DeleteDC(DC);
-    }
-    TSection(const TSection&) = delete;
-    TSection& operator=(const TSection&) = delete;
-    bool Ready() const { return Old != nullptr; }
-
-    HDC DC = nullptr;
-    HBITMAP Bitmap = nullptr;
-    HGDIOBJ Old = nullptr;
-    void* Bits = nullptr;
-};
+// A top-down section of Format, Width x Height; nothing held when it cannot be made.
+void BuildSection(TMemoryDib& Section, TPixelFormat Format, int32_t Width, int32_t Height) {
+    TDibHeader Info;
+    if (MakeDibHeader(Info, Format, Width, -Height, nullptr))
+        Section.Build(Info);
+}
 
 } // namespace
 
@@ -62,14 +37,15 @@ bool TScreenCopy::ReadConversion(TPixelFormat Format) {
         Probe.push_back(static_cast<uint16_t>(V));
     const auto Count = static_cast<int32_t>(Probe.size());
 
-    TSection Source(Format, Count, 1), Dest(pf32bit, Count, 1);
-    if (!Source.Ready() || !Dest.Ready())
+    TMemoryDib Source, Dest;
+    BuildSection(Source, Format, Count, 1);
+    BuildSection(Dest, pf32bit, Count, 1);
+    if (Source.DC() == nullptr || Dest.DC() == nullptr)
         return false;
-    CopyMemory(Source.Bits, Probe.data(), Probe.size() * 2);
-    if (!BitBlt(Dest.DC, 0, 0, Count, 1, Source.DC, 0, 0, SRCCOPY))
+    CopyMemory(Source.Bits(), Probe.data(), Probe.size() * 2);
+    if (!BitBlt(Dest.DC(), 0, 0, Count, 1, Source.DC(), 0, 0, SRCCOPY))
         return false;
-    GdiFlush();
-    const auto* Out = static_cast<const uint32_t*>(Dest.Bits);
+    const auto* Out = reinterpret_cast<const uint32_t*>(Dest.Bits());
     std::size_t I = 0;
     for (uint32_t& R : FRed)
         R = Out[I++];
@@ -143,48 +119,23 @@ void TScreenCopy::Build(HWND Window, TPixelFormat Format, int32_t Width, int32_t
         ReleaseDC(Window, WindowDC);
     if (ScreenBits != 32 || !ReadConversion(Format))
         return;
-    TDibHeader Info;
-    MakeDibHeader(Info, pf32bit, Width, -Height, nullptr);
-    HDC DC = CreateCompatibleDC(nullptr);
-    void* Bits = nullptr;
-    HBITMAP Bitmap =
-        DC != nullptr ? CreateDIBSection(DC, AsBitmapInfo(Info), DIB_RGB_COLORS, &Bits, nullptr, 0)
-                      : nullptr;
-    if (Bitmap == nullptr || Bits == nullptr) {
-        if (Bitmap != nullptr)
-            DeleteObject(Bitmap);
-        if (DC != nullptr)
-            DeleteDC(DC);
-        return;
-    }
-    FDC = DC;
-    FBitmap = Bitmap;
-    FOldBitmap = SelectObject(DC, Bitmap);
-    FBits = static_cast<uint32_t*>(Bits);
-    FWidth = Width;
-    FHeight = Height;
+    BuildSection(FSection, pf32bit, Width, Height);
+    FBits = reinterpret_cast<uint32_t*>(FSection.Bits());
 }
 
 void TScreenCopy::Free() {
-    if (FDC != nullptr && FOldBitmap != nullptr)
-        SelectObject(FDC, FOldBitmap);
-    if (FBitmap != nullptr)
-        DeleteObject(FBitmap);
-    if (FDC != nullptr)
-        DeleteDC(FDC);
-    FDC = nullptr;
-    FBitmap = nullptr;
-    FOldBitmap = nullptr;
+    FSection.Free();
     FBits = nullptr;
 }
 
 bool TScreenCopy::Present(HDC Target, const uint16_t* Frame, int32_t Width, int32_t Height) {
-    if (FDC == nullptr || Frame == nullptr || Width != FWidth || Height != FHeight)
+    if (FBits == nullptr || Frame == nullptr || Width != FSection.Width() ||
+        Height != FSection.Height())
         return false;
     // Text drawn into the frame through the system must be there first.
     GdiFlush();
     WidenRows(Frame, static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
-    BitBlt(Target, 0, 0, Width, Height, FDC, 0, 0, SRCCOPY);
+    BitBlt(Target, 0, 0, Width, Height, FSection.DC(), 0, 0, SRCCOPY);
     return true;
 }
 

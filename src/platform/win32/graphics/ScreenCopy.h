@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/win32/graphics/MemoryDib.h"
 
 #include <windows.h>
 
@@ -25,7 +26,7 @@ public:
     // goes channel by channel.
     void Build(HWND Window, TPixelFormat Format, int32_t Width, int32_t Height);
     void Free();
-    bool Ready() const { return FDC != nullptr; }
+    bool Ready() const { return FBits != nullptr; }
     // Converts the frame (top-down rows of the built size) and copies it to Target at
     // (0, 0). False, doing nothing, when not ready for a frame of that size.
     bool Present(HDC Target, const uint16_t* Frame, int32_t Width, int32_t Height);
@@ -37,12 +38,8 @@ private:
     bool TablesWiden(bool Repeat) const;
     void WidenRows(const uint16_t* Frame, std::size_t Count) const;
 
-    HDC FDC = nullptr;
-    HBITMAP FBitmap = nullptr;
-    HGDIOBJ FOldBitmap = nullptr;
+    TMemoryDib FSection;
     uint32_t* FBits = nullptr;
-    int32_t FWidth = 0;
-    int32_t FHeight = 0;
     int FRedShift = 11;
     uint32_t FGreenMask = 63;
     int FGreenBits = 6;

@@ -1,4 +1,4 @@
-#include "platform/system/Clipboard.h"
+#include "platform/system/SystemHalf.h"
 
 #include <windows.h>
 

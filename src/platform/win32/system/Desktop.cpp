@@ -1,4 +1,4 @@
-#include "platform/system/Desktop.h"
+#include "platform/system/SystemHalf.h"
 
 #include "platform/win32/system/MonitorDpi.h"
 

@@ -1,4 +1,4 @@
-#include "platform/system/FileBytes.h"
+#include "platform/system/SystemHalf.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/win32/core/WideText.h"

@@ -1,3 +1,4 @@
+#include "platform/system/SystemHalf.h"
 #include "platform/win32/core/WideText.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "platform/system/Registry.h"
+#include "platform/system/SystemHalf.h"
 
 #include "platform/win32/core/WideText.h"
 

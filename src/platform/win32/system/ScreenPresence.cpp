@@ -1,5 +1,5 @@
-#include "platform/system/ScreenPresence.h"
 #include "platform/controls/Control.h"
+#include "platform/system/SystemHalf.h"
 
 #include <dwmapi.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "platform/system/TimerResolution.h"
+#include "platform/system/SystemHalf.h"
 
 #include <windows.h>
 

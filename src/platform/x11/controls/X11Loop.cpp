@@ -1,8 +1,8 @@
 #include "platform/x11/controls/X11Loop.h"
 
+#include "platform/posix/system/TerminationSignals.h"
+#include "platform/posix/threads/MainThreadWake.h"
 #include "platform/threads/Synchronize.h"
-#include "platform/x11/system/TerminationSignals.h"
-#include "platform/x11/threads/MainThreadWake.h"
 
 #include <cerrno>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "platform/x11/graphics/PngFile.h"
+#include "platform/posix/graphics/PngFile.h"
 
 #include "platform/core/Exceptions.h"
 

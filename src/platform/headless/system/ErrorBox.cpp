@@ -1,5 +1,6 @@
+#include "platform/system/SystemHalf.h"
+
 #include <cstdio>
-#include <string>
 
 namespace nivora {
 

@@ -1,5 +1,5 @@
 #include "platform/controls/Control.h"
-#include "platform/controls/WindowPeer.h"
+#include "platform/controls/ControlsHalf.h"
 
 namespace nivora {
 

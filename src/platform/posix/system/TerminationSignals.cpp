@@ -1,4 +1,4 @@
-#include "platform/x11/system/TerminationSignals.h"
+#include "platform/posix/system/TerminationSignals.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,6 @@
-#include "platform/x11/threads/MainThreadWake.h"
+#include "platform/posix/threads/MainThreadWake.h"
+
+#include "platform/threads/ThreadsHalf.h"
 
 #include <cerrno>
 #include <fcntl.h>

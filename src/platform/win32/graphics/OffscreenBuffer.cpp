@@ -1,7 +1,8 @@
 #include "platform/controls/Control.h"
-#include "platform/graphics/OffscreenBuffer.h"
+#include "platform/graphics/GraphicsHalf.h"
 #include "platform/win32/graphics/DibHeader.h"
 #include "platform/win32/graphics/GdiCanvas.h"
+#include "platform/win32/graphics/MemoryDib.h"
 #include "platform/win32/graphics/ScreenCopy.h"
 
 #include <windows.h>
@@ -20,7 +21,7 @@ public:
     void* Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize,
                 const TPaletteEntries* Colors) override;
     void Free() override;
-    TCanvas* Canvas() override { return FBufferDC != nullptr ? &FCanvas : nullptr; }
+    TCanvas* Canvas() override { return FSection.DC() != nullptr ? &FCanvas : nullptr; }
     void Present(int32_t Width, int32_t Height) override;
     void SelectPalette(void* PaletteHandle) override;
 
@@ -28,9 +29,7 @@ private:
     void SetResolution(BITMAPINFOHEADER& Header);
 
     TControl& FControl;
-    HDC FBufferDC = nullptr;
-    HBITMAP FBufferBitmap = nullptr;
-    HGDIOBJ FOldBitmap = nullptr;
+    TMemoryDib FSection;
     HPALETTE FOldPalette = nullptr;
     TGdiCanvas FCanvas;
     const uint16_t* FWords = nullptr;
@@ -59,21 +58,12 @@ void* TDibSectionBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Heigh
     Info.Header.biSizeImage = static_cast<DWORD>(ImageSize);
     SetResolution(Info.Header);
 
-    HDC Screen = GetDC(nullptr);
-    FBufferDC = CreateCompatibleDC(Screen);
-    ReleaseDC(nullptr, Screen);
-    void* Bits = nullptr;
-    if (FBufferDC != nullptr && Width > 0 && Height > 0)
-        FBufferBitmap =
-            CreateDIBSection(FBufferDC, AsBitmapInfo(Info), DIB_RGB_COLORS, &Bits, nullptr, 0);
-    if (FBufferBitmap == nullptr || Bits == nullptr) {
-        // No memory, or a zero size: nothing to draw through.
-        Free();
+    // No memory, or a zero size: nothing to draw through.
+    if (!FSection.Build(Info))
         return nullptr;
-    }
-    FOldBitmap = SelectObject(FBufferDC, FBufferBitmap);
-    FCanvas.SetHandle(FBufferDC);
-    FWords = static_cast<const uint16_t*>(Bits);
+    uint8_t* Bits = FSection.Bits();
+    FCanvas.SetHandle(FSection.DC());
+    FWords = reinterpret_cast<const uint16_t*>(Bits);
     FScreenCopy.Build(static_cast<HWND>(FControl.Handle()), Format, Width, Height);
     return Bits;
 }
@@ -82,28 +72,20 @@ void TDibSectionBuffer::Free() {
     FScreenCopy.Free();
     FWords = nullptr;
     // The palette's owner may delete it once no device context holds it.
-    if (FBufferDC != nullptr && FOldPalette != nullptr)
-        ::SelectPalette(FBufferDC, FOldPalette, FALSE);
+    if (FSection.DC() != nullptr && FOldPalette != nullptr)
+        ::SelectPalette(FSection.DC(), FOldPalette, FALSE);
     FOldPalette = nullptr;
-    if (FBufferDC != nullptr && FOldBitmap != nullptr)
-        SelectObject(FBufferDC, FOldBitmap);
-    if (FBufferBitmap != nullptr)
-        DeleteObject(FBufferBitmap);
-    if (FBufferDC != nullptr)
-        DeleteDC(FBufferDC);
-    FBufferDC = nullptr;
-    FBufferBitmap = nullptr;
-    FOldBitmap = nullptr;
+    FSection.Free();
     FCanvas.SetHandle(nullptr);
 }
 
 void TDibSectionBuffer::Present(int32_t Width, int32_t Height) {
     HWND Window = static_cast<HWND>(FControl.Handle());
-    if (FBufferDC == nullptr || Window == nullptr)
+    if (FSection.DC() == nullptr || Window == nullptr)
         return;
     HDC WindowDC = GetDC(Window);
     if (!FScreenCopy.Present(WindowDC, FWords, Width, Height))
-        BitBlt(WindowDC, 0, 0, Width, Height, FBufferDC, 0, 0, SRCCOPY);
+        BitBlt(WindowDC, 0, 0, Width, Height, FSection.DC(), 0, 0, SRCCOPY);
     ReleaseDC(Window, WindowDC);
 }
 
@@ -111,11 +93,11 @@ void TDibSectionBuffer::SelectPalette(void* PaletteHandle) {
     auto Palette = static_cast<HPALETTE>(PaletteHandle);
     if (Palette == nullptr)
         return;
-    if (FBufferDC != nullptr) {
-        HPALETTE Old = ::SelectPalette(FBufferDC, Palette, FALSE);
+    if (HDC BufferDC = FSection.DC(); BufferDC != nullptr) {
+        HPALETTE Old = ::SelectPalette(BufferDC, Palette, FALSE);
         if (FOldPalette == nullptr)
             FOldPalette = Old;
-        RealizePalette(FBufferDC);
+        RealizePalette(BufferDC);
     }
     HWND Window = static_cast<HWND>(FControl.Handle());
     if (Window == nullptr)

@@ -1,5 +1,5 @@
-#include "platform/graphics/GlyphCanvas.h"
 #include "platform/graphics/GlyphPage.h"
+#include "platform/graphics/GraphicsHalf.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

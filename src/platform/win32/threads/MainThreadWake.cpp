@@ -1,5 +1,5 @@
 #include "platform/core/Exceptions.h"
-#include "platform/threads/Synchronize.h"
+#include "platform/threads/ThreadsHalf.h"
 
 #include <windows.h>
 
