@@ -8,27 +8,7 @@ SNOWSAVER="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/module-lib.sh"
 start_display
 
-HOME_DIR="$WORK/home"
-mkdir -p "$HOME_DIR"
-cat >"$HOME_DIR/.xscreensaver" <<CONFIG
-timeout: 0:30:00
-cycle: 0:00:00
-lock: False
-fade: False
-unfade: False
-splash: False
-dpmsEnabled: False
-mode: one
-selected: 0
-programs: $SNOWSAVER --root \\n\\
-CONFIG
-chown -R 65534:65534 "$HOME_DIR"
-chmod 755 "$WORK"
-
-as_user() {
-    setpriv --reuid=65534 --regid=65534 --clear-groups \
-        env -i HOME="$HOME_DIR" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin "$@"
-}
+make_user "$SNOWSAVER --root" "cycle: 0:00:00"
 
 DAEMON=""
 stop_daemon() {

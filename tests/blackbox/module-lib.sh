@@ -1,21 +1,15 @@
-# Shared by the native saver's black-box scripts: a private X display of 1366 x 768, the
-# program, reading the screen. $SNOWSAVER is the program.
+# Shared by the native saver's black-box scripts, over blackbox-lib.sh: a private X display
+# of 1366 x 768, the program, the user the daemon runs as, reading the screen. $SNOWSAVER is
+# the program.
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 set +e
-WORK=$(mktemp -d)
-SAVER=""
+source "$(dirname "${BASH_SOURCE[0]}")/blackbox-lib.sh"
+# The native program is waited for, so that it has ended cleanly before its display goes.
 cleanup() {
     [ -n "$SAVER" ] && kill "$SAVER" 2>/dev/null && wait "$SAVER" 2>/dev/null
+    SAVER=""
     stop_xvfb
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    [ -n "${NIVORA_FAILED_SHOTS:-}" ] && mkdir -p "$NIVORA_FAILED_SHOTS" &&
-        cp "$WORK"/*.png "$NIVORA_FAILED_SHOTS"/ 2>/dev/null
-    exit 1
+    end_all
 }
 
 start_display() {
@@ -28,47 +22,43 @@ start_snowsaver() {
     SAVER=$!
 }
 
-# The last lines a program wrote to stderr, for a failure that shows why it ended.
-stderr_tail() { # file
-    if [ -s "$1" ]; then
-        printf '\n--- the end of its stderr:\n%s' "$(tail -n 20 "$1")"
-    else
-        printf '; it wrote nothing to stderr'
-    fi
-}
-
-# Fails, with the program's exit code and the end of its stderr, once it has ended.
-ended_early() { # what it was waiting for
-    wait "$SAVER"
-    local code=$?
-    SAVER=""
-    fail "it ended $1: exit code $code$(stderr_tail "$WORK/stderr")"
-}
-
-# Fails as ended_early does when the program is no longer running. A script whose program
-# another starts (the daemon) defines its own.
-expect_running() { # what it was waiting for
-    [ -z "$SAVER" ] || kill -0 "$SAVER" 2>/dev/null || ended_early "$1"
-}
-
 # Waits up to a second for the program to end; fails unless it ended with code 0.
 expect_ended() { # what ended it
-    local _
-    for _ in $(seq 20); do
-        kill -0 "$SAVER" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$SAVER" 2>/dev/null && fail "still running a second after $1"
-    wait "$SAVER"
-    local code=$?
-    SAVER=""
-    [ "$code" = 0 ] || fail "exit code $code after $1$(stderr_tail "$WORK/stderr")"
-    [ -s "$WORK/stderr" ] && fail "it wrote to stderr after $1$(stderr_tail "$WORK/stderr")"
+    expect_end 10 "within a second of $1"
+    [ "$CODE" = 0 ] || fail "exit code $CODE after $1$(stderr_tail)"
+    [ -s "$WORK/stderr" ] && fail "it wrote to stderr after $1$(stderr_tail)"
     return 0
 }
 
-shot() { # file [geometry]
-    import -window root ${2:+-crop "$2"} "$1" 2>/dev/null || fail "cannot read the screen"
+# The user the daemon and the settings run as, with a home of its own in $WORK/home: the
+# daemon refuses to run modules as root. Its .xscreensaver lists only the programs line
+# given, never blanks by itself, locks, fades or shows a splash; settings after the line are
+# added to it.
+make_user() { # programs-line [setting...]
+    HOME_DIR="$WORK/home"
+    mkdir -p "$HOME_DIR"
+    {
+        echo "timeout: 0:30:00"
+        [ $# -gt 1 ] && printf '%s\n' "${@:2}"
+        cat <<CONFIG
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+mode: one
+selected: 0
+programs: $1 \\n\\
+CONFIG
+    } >"$HOME_DIR/.xscreensaver"
+    chown -R 65534:65534 "$HOME_DIR"
+    chmod 755 "$WORK"
+}
+
+# Runs a command as that user on our display, with $USER_PATH (by default the system's).
+as_user() {
+    setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env -i HOME="$HOME_DIR" DISPLAY="$DISPLAY" PATH="${USER_PATH:-/usr/bin:/bin}" "$@"
 }
 
 differing_pixels() { # a b

@@ -15,27 +15,10 @@ LINE=$(sed -n '/^ *programs:/{n;p;q}' "$README" | sed -e 's/\\n\\$//' -e 's/^ */
     fail "the README's programs line is not the one users need: '$LINE'"
 
 start_display
-HOME_DIR="$WORK/home"
-mkdir -p "$HOME_DIR" "$WORK/bin"
+mkdir -p "$WORK/bin"
 ln -s "$SNOWSAVER" "$WORK/bin/snowsaver"
-cat >"$HOME_DIR/.xscreensaver" <<CONFIG
-timeout: 0:30:00
-lock: False
-fade: False
-unfade: False
-splash: False
-dpmsEnabled: False
-mode: one
-selected: 0
-programs: $LINE \\n\\
-CONFIG
-chown -R 65534:65534 "$HOME_DIR"
-chmod 755 "$WORK"
-
-as_user() {
-    setpriv --reuid=65534 --regid=65534 --clear-groups \
-        env -i HOME="$HOME_DIR" DISPLAY="$DISPLAY" PATH="$WORK/bin:/usr/bin:/bin" "$@"
-}
+USER_PATH="$WORK/bin:/usr/bin:/bin"
+make_user "$LINE"
 
 DAEMON="" SETTINGS=""
 stop_all() {

@@ -12,17 +12,10 @@ STARTED=()
 
 # Waits up to a second for the program to end; fails unless the signal ended it.
 expect_ended_by() { # signal what ended it
-    local _ code want=$((128 + $(kill -l "$1")))
-    for _ in $(seq 20); do
-        kill -0 "$SAVER" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$SAVER" 2>/dev/null && fail "still running a second after $2"
-    wait "$SAVER"
-    code=$?
-    SAVER=""
-    [ "$code" = "$want" ] ||
-        fail "ended with code $code, not by SIG$1 ($want), after $2: $(cat "$WORK/stderr")"
+    local want=$((128 + $(kill -l "$1")))
+    expect_end 10 "within a second of $2"
+    [ "$CODE" = "$want" ] ||
+        fail "ended with code $CODE, not by SIG$1 ($want), after $2: $(cat "$WORK/stderr")"
     [ -s "$WORK/stderr" ] && fail "it wrote to stderr: $(cat "$WORK/stderr")"
     return 0
 }

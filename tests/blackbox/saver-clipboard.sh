@@ -4,20 +4,9 @@
 # saver is undone, to the latest of what was copied or cleared before it. A clipboard held open, or offered by a program that no longer answers, neither
 # stops the saver nor holds up its start or end.
 set -u
-SCR="$1"
-WINE_RUN="$2"
 CLIP_EXE="$3"
 HOST_EXE="$4"
-source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
-
-HELPER=""
-SESSION=""
-cleanup_clipboard() {
-    [ -n "$HELPER" ] && kill "$HELPER" 2>/dev/null
-    [ -n "$SESSION" ] && kill "$SESSION" 2>/dev/null
-    cleanup
-}
-trap cleanup_clipboard EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
 clip() {
     "$WINE_RUN" "$CLIP_EXE" "$@" 2>/dev/null | tr -d '\r'
@@ -29,7 +18,7 @@ expect_clipboard() { # expected what
     [ "$now" = "$1" ] && return 0
     # What the saver saw of the clipboard, when it kept a trace (see during_saver).
     fail "$2: the clipboard holds '$now', not '$1'." \
-        "The saver's clipboard trace: $(grep -h 'clipboard' "$WORK/saver.err" 2>/dev/null |
+        "The saver's clipboard trace: $(grep -h 'clipboard' "$WORK/stderr" 2>/dev/null |
             tail -n 40)"
 }
 
@@ -38,8 +27,7 @@ settings
 # A program stays in the session throughout, as a desktop's shell does: between two programs
 # Wine would otherwise end its desktop, and the next one's would take the X clipboard's
 # contents (by then empty) for the clipboard's.
-"$WINE_RUN" "$CLIP_EXE" session 600000 >"$WORK/session.txt" 2>/dev/null &
-SESSION=$!
+start_helper SESSION "$WINE_RUN" "$CLIP_EXE" session 600000 >"$WORK/session.txt" 2>/dev/null
 wait_for_word "$WORK/session.txt" in
 
 # --- /S: what lands on the clipboard meanwhile ------------------------------------------
@@ -109,8 +97,8 @@ usual_ms=$SHOWN_MS
 echo "with a few words on the clipboard: shown after $SHOWN_MS ms, peak $((usual_kb / 1024)) MB"
 
 # An owner that takes 3 s to render its text when asked.
-"$WINE_RUN" "$CLIP_EXE" slow 3000 "rendered slowly" >"$WORK/slow.txt" 2>"$WORK/slow.err" &
-HELPER=$!
+start_helper HELPER "$WINE_RUN" "$CLIP_EXE" slow 3000 "rendered slowly" >"$WORK/slow.txt" \
+    2>"$WORK/slow.err"
 wait_for_word "$WORK/slow.txt" offered
 measured_saver "a clipboard owner that renders in 3 s"
 echo "with an owner that renders in 3 s: shown after $SHOWN_MS ms" \
@@ -148,8 +136,7 @@ expect_clipboard "(picture ${SCREEN_W}x$SCREEN_H)" "/S over 100 MB of text, then
 
 # --- /P: neither the clipboard nor Print Screen is taken --------------------------------
 clip text "before the preview" >/dev/null
-"$WINE_RUN" "$HOST_EXE" 4000 >"$WORK/host.txt" &
-HELPER=$!
+start_helper HELPER "$WINE_RUN" "$HOST_EXE" 4000 >"$WORK/host.txt"
 for _ in $(seq 100); do
     [ -s "$WORK/host.txt" ] && break
     sleep 0.1
@@ -170,8 +157,7 @@ expect_clipboard "copied during the preview" "/p"
 # Runs the saver while another program does what is asked of it; it must still be running
 # after the seconds given, and end on a key.
 saver_beside() { # command milliseconds word seconds what
-    "$WINE_RUN" "$CLIP_EXE" "$1" "$2" >"$WORK/$1.txt" 2>/dev/null &
-    HELPER=$!
+    start_helper HELPER "$WINE_RUN" "$CLIP_EXE" "$1" "$2" >"$WORK/$1.txt" 2>/dev/null
     wait_for_word "$WORK/$1.txt" "$3"
     start_saver
     sleep "$4"
@@ -188,8 +174,7 @@ saver_beside hang 30000 offered 1 "with a clipboard owner that does not answer"
 # --- /S ends when another program's window comes to the front --------------------------
 start_saver
 sleep 0.5
-"$WINE_RUN" "$HOST_EXE" 6000 >"$WORK/front.txt" &
-HELPER=$!
+start_helper HELPER "$WINE_RUN" "$HOST_EXE" 6000 >"$WORK/front.txt"
 front=""
 for _ in $(seq 100); do
     front=$(xdotool search --onlyvisible --name '^Nivora preview host$' 2>/dev/null | head -n 1)

@@ -5,17 +5,8 @@
 # run-length files that claim pictures of gigabytes. Each run is made once: one that ends
 # early is a failure.
 set -u
-SCR="$1"
-WINE_RUN="$2"
 PIPE_HOLDER="$3"
-source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
-
-HOLDER=""
-cleanup_devices() {
-    [ -n "$HOLDER" ] && kill "$HOLDER" 2>/dev/null
-    cleanup
-}
-trap cleanup_devices EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
 read -r screen_w screen_h < <(screen_size)
 surface="$((screen_w - 4))x$((screen_h - 20))+0+16"
@@ -64,8 +55,7 @@ rle_bomb "$WORK/bomb8.bmp" 8 46000
 # The pipe's holder stays in the session throughout, as a shell does: every saver starts on
 # a desktop that is there, not on one that Wine is ending after the last program.
 pipe="nivora-devices-$$"
-"$WINE_RUN" "$PIPE_HOLDER" "$pipe" 600000 >"$WORK/holder.txt" &
-HOLDER=$!
+start_helper HOLDER "$WINE_RUN" "$PIPE_HOLDER" "$pipe" 600000 >"$WORK/holder.txt"
 wait_for_word "$WORK/holder.txt" ready
 
 echo "this is no picture" >"$WORK/broken.bmp"

@@ -2,9 +2,7 @@
 # The settings dialog as the desktop opens it: no switch, /C, /c:1234 or an unknown one.
 # Closing it stores nothing; a count typed in and "Save Settings" pressed is stored.
 set -u
-SCR="$1"
-WINE_RUN="$2"
-source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
 DIALOG=""
 CLIENT_X=0

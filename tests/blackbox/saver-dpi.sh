@@ -4,10 +4,8 @@
 # test meets it. The layout fixture checks the dialog from inside; the program's own dialog
 # (/C) must come up half as large again at 144 DPI (at 192 it would not fit this screen).
 set -u
-SCR="$1"
-WINE_RUN="$2"
 LAYOUT="$3"
-source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
 template="$(dirname "$WINE_RUN")/wine/template"
 [ -d "$template" ] || fail "no prefix template at $template"

@@ -3,17 +3,8 @@
 # crashed, aborted) leaves it to the program's next start: the stand-in taskbar, hidden by
 # a /S that was then killed, shows again when the settings dialog is opened.
 set -u
-SCR="$1"
-WINE_RUN="$2"
 TASKBAR_EXE="$3"
-source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
-
-DIALOG=""
-cleanup_killed() {
-    [ -n "$DIALOG" ] && kill "$DIALOG" 2>/dev/null
-    cleanup
-}
-trap cleanup_killed EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
 settings
 start_taskbar "$TASKBAR_EXE"
@@ -28,8 +19,7 @@ SAVER=""
 sleep 1
 taskbar_visible && fail "the taskbar showed again with no start after the kill: the test shows nothing"
 
-"$WINE_RUN" "$SCR" /C 2>"$WORK/dialog.err" &
-DIALOG=$!
+start_helper DIALOG "$WINE_RUN" "$SCR" /C 2>"$WORK/dialog.err"
 # The taskbar answers in two seconds.
 if ! wait_taskbar 1 60; then
     kill -0 "$DIALOG" 2>/dev/null ||

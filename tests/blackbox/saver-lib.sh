@@ -1,23 +1,10 @@
-# Shared by the black-box scripts: start the saver, find its window, read the screen.
-# Needs DISPLAY, the Wine environment, $SCR and $WINE_RUN.
-WORK=$(mktemp -d)
-SAVER=""
+# Shared by the .scr's black-box scripts, over blackbox-lib.sh: start the saver, find its
+# window, read the screen. Needs DISPLAY and the Wine environment. Sourced with the script's
+# arguments, whose first two are every script's: the .scr and the build tree's Wine runner.
+SCR="$1"
+WINE_RUN="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/blackbox-lib.sh"
 WINDOW=""
-TASKBAR=""
-cleanup() {
-    [ -n "$SAVER" ] && kill "$SAVER" 2>/dev/null
-    [ -n "$TASKBAR" ] && kill "$TASKBAR" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    # The screen as it was, for whoever looks into the failure.
-    [ -n "${NIVORA_FAILED_SHOTS:-}" ] && mkdir -p "$NIVORA_FAILED_SHOTS" &&
-        cp "$WORK"/*.png "$NIVORA_FAILED_SHOTS"/ 2>/dev/null
-    exit 1
-}
 
 settings() { # name=value... ; no arguments: nothing stored
     "$WINE_RUN" reg delete 'HKCU\Software\Nivora' /f >/dev/null 2>&1
@@ -29,28 +16,11 @@ settings() { # name=value... ; no arguments: nothing stored
 }
 
 # The program with the given arguments, in the background. What it and Wine say goes to
-# $WORK/saver.err, Wine's errors included (a window or box it could not make): an early end
+# $WORK/stderr, Wine's errors included (a window or box it could not make): an early end
 # is then told with its cause.
 start_program() { # arguments...
-    WINEDEBUG="${WINEDEBUG:--all},err+all" "$WINE_RUN" "$SCR" "$@" 2>"$WORK/saver.err" &
+    WINEDEBUG="${WINEDEBUG:--all},err+all" "$WINE_RUN" "$SCR" "$@" 2>"$WORK/stderr" &
     SAVER=$!
-}
-
-# The last lines the program wrote to stderr, for a failure that shows why it ended.
-stderr_tail() {
-    if [ -s "$WORK/saver.err" ]; then
-        printf '\n--- the end of its stderr:\n%s' "$(tail -n 20 "$WORK/saver.err")"
-    else
-        printf '; it wrote nothing to stderr'
-    fi
-}
-
-# Fails, with the program's exit code and the end of its stderr, once it has ended.
-ended_early() { # what it was waiting for
-    wait "$SAVER"
-    local code=$?
-    SAVER=""
-    fail "the program ended $1: exit code $code$(stderr_tail)"
 }
 
 start_saver() {
@@ -74,24 +44,6 @@ start_saver() {
     fail "no saver window appeared within ten seconds"
 }
 
-# Fails, saying how, when the saver is no longer running.
-expect_running() { # when
-    kill -0 "$SAVER" 2>/dev/null || ended_early "by itself $1"
-}
-
-# Fails unless the program is gone within the tenths of a second given; sets CODE.
-expect_end() { # tenths what
-    local _
-    for _ in $(seq "$1"); do
-        kill -0 "$SAVER" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$SAVER" 2>/dev/null && fail "the program did not end $2"
-    wait "$SAVER"
-    CODE=$?
-    SAVER=""
-}
-
 # Ends the saver with a key press; fails unless it is gone within a second with exit code 0.
 end_saver_by_key() { # [what the run was]
     # A real key press to the focused saver: Wine may ignore keys sent to a window directly.
@@ -99,16 +51,6 @@ end_saver_by_key() { # [what the run was]
     xdotool key space
     expect_end 10 "within a second of a key press${1:+ ($1)}"
     [ "$CODE" -eq 0 ] || fail "exit code $CODE after a key press$(stderr_tail)"
-}
-
-# Waits up to ten seconds for a helper program to print WORD into FILE.
-wait_for_word() { # file word
-    local _
-    for _ in $(seq 100); do
-        grep -q "$2" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fail "no '$2' from a helper program"
 }
 
 # Starts the .scr a second time while the first runs: it must end at once with code 0,
@@ -126,10 +68,6 @@ expect_second_ends() { # title-pattern what arguments...
     wait "$second" || fail "a second $what ended with code $?"
     [ "$(xdotool search --onlyvisible --name "$title" | wc -l)" = 1 ] ||
         fail "a second $what showed a window of its own"
-}
-
-shot() { # file
-    import -window root "$1" 2>/dev/null || fail "cannot read the screen"
 }
 
 screen_size() {
@@ -160,8 +98,7 @@ mean_rgb() { # shot region: mean red, green, blue in 0..255
 
 # The stand-in taskbar (slow to answer), started and shown; sets TASKBAR, which cleanup ends.
 start_taskbar() { # program
-    "$WINE_RUN" "$1" >"$WORK/taskbar.txt" &
-    TASKBAR=$!
+    start_helper TASKBAR "$WINE_RUN" "$1" >"$WORK/taskbar.txt"
     wait_for_word "$WORK/taskbar.txt" ready
     wait_taskbar 1 50 || fail "the stand-in taskbar did not show"
 }

@@ -3,16 +3,12 @@
 # window into a host window of ours until that is hidden or destroyed; /p with no number is
 # an error box and a failed end; /a hands the system's change-password library the parent.
 set -u
-SCR="$1"
-WINE_RUN="$2"
 HOST_EXE="$3"
 PASSWORD_CHANGE="$4"
-source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
-HOST=""
 SYSTEM_MPR=""
 cleanup_modes() {
-    [ -n "$HOST" ] && kill "$HOST" 2>/dev/null
     if [ -n "$SYSTEM_MPR" ]; then
         if [ -f "$WORK/mpr.dll" ]; then
             cp "$WORK/mpr.dll" "$SYSTEM_MPR"
@@ -38,8 +34,7 @@ pixels_differing() { # a.png b.png
 # window is found in the host, and the screen around the host must not change.
 preview() { # hide|destroy decimal|hex
     rm -f "$WORK/host-go"
-    "$WINE_RUN" "$HOST_EXE" --until "Z:$WORK/host-go" "$1" >"$WORK/host.txt" &
-    HOST=$!
+    start_helper HOST "$WINE_RUN" "$HOST_EXE" --until "Z:$WORK/host-go" "$1" >"$WORK/host.txt"
     local _
     for _ in $(seq 100); do
         [ -s "$WORK/host.txt" ] && break
@@ -132,7 +127,7 @@ for case in "1234:1234" ":0" "abc:0"; do
     parent=${case%%:*}
     rm -f "$record"
     # shellcheck disable=SC2086 # no second argument for the bare switch
-    sh "$WORK/wine-run-mpr" "$SCR" /a $parent 2>"$WORK/saver.err" &
+    sh "$WORK/wine-run-mpr" "$SCR" /a $parent 2>"$WORK/stderr" &
     SAVER=$!
     expect_end 100 "after changing the password (/a $parent)"
     [ "$CODE" -eq 0 ] || fail "/a $parent ended with exit code $CODE$(stderr_tail)"

@@ -6,11 +6,9 @@
 # the credit line sits at the top of the primary, snow moves on both, and a mouse move on
 # either ends the saver once its grace period is over.
 set -u
-SCR="$1"
-WINE_RUN="$2"
 MONITOR_LIST="$3"
 SCENE="$4" # the built-in scene as a file
-source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
 XORG=""
 stop_all() {

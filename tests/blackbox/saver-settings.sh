@@ -2,9 +2,7 @@
 # What the stored settings do to the running saver: the number of flakes, a count that is
 # no number, the user's own picture, and one that is no picture.
 set -u
-SCR="$1"
-WINE_RUN="$2"
-source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
 read -r screen_w screen_h < <(screen_size)
 surface="$((screen_w - 4))x$((screen_h - 20))+0+16"

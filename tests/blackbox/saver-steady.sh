@@ -4,10 +4,8 @@
 # shows in sixteen starts but once in a hundred. The taskbar is hidden while the saver runs
 # and shown again after it, without the saver waiting on it.
 set -u
-SCR="$1"
-WINE_RUN="$2"
 TASKBAR_EXE="$3"
-source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
 settings
 start_taskbar "$TASKBAR_EXE"

@@ -2,9 +2,7 @@
 # The .scr as a user meets it: /S covers the screen with the credit strip over the scene and
 # moving snow; mouse movement in the first two seconds does not end it, a key press does.
 set -u
-SCR="$1"
-WINE_RUN="$2"
-source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
 settings
 start_saver

@@ -1,13 +1,13 @@
 // The saver as the native module shows it, without a display: the credit line, the scene it
 // picks, and the frame it renders.
 #include "module/SaverModule.h"
-#include "../platform/BitmapFileCases.h"
-#include "../scene/PinnedFrame.h"
-#include "BmpFixture.h"
 #include "BuiltInScene.h"
+#include "module/BmpFixture.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/BitmapFile.h"
+#include "platform/graphics/BitmapFileCases.h"
 #include "platform/graphics/MemoryBuffer.h"
+#include "scene/PinnedFrame.h"
 #include "text/SmoothText.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "raster/DIBCanvas.h"
 
-#include "CanvasTestSupport.h"
+#include "raster/CanvasTestSupport.h"
 
 #include <gtest/gtest.h>
 

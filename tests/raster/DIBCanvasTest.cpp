@@ -1,7 +1,7 @@
 #include "raster/DIBCanvas.h"
 
-#include "CanvasTestSupport.h"
 #include "platform/system/PageMemory.h"
+#include "raster/CanvasTestSupport.h"
 #include "raster/EInvalidWidth.h"
 
 #include <gtest/gtest.h>

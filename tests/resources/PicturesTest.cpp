@@ -3,9 +3,9 @@
 #include "GifWriter.h"
 #include "Quantize.h"
 
-#include "PictureHashes.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BitmapFile.h"
+#include "resources/PictureHashes.h"
 
 #include <gtest/gtest.h>
 

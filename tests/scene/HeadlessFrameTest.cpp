@@ -1,10 +1,10 @@
 // The saver's frame without a window: the saver's scene on a surface of memory, the picture
 // stretched behind the default number of snow flakes.
-#include "../raster/CanvasTestSupport.h"
-#include "PinnedFrame.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/MemoryBuffer.h"
 #include "platform/graphics/Stretch.h"
+#include "raster/CanvasTestSupport.h"
+#include "scene/PinnedFrame.h"
 #include "scene/SaverScene.h"
 #include "sprites/SpriteSurface.h"
 

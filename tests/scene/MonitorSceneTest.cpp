@@ -1,14 +1,14 @@
 // The saver's frame over two monitors of different heights: on each the whole scene, stretched
 // to that monitor alone, the primary's below its credit line, black where no monitor is, and
 // snow over all of it.
-#include "../sprites/StretchedPicture.h"
-#include "PinnedFrame.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/MemoryBuffer.h"
 #include "scene/MonitorLayout.h"
+#include "scene/PinnedFrame.h"
 #include "scene/SaverScene.h"
 #include "sprites/SpriteSurface.h"
 #include "sprites/StormSprite.h"
+#include "sprites/StretchedPicture.h"
 
 #include <gtest/gtest.h>
 

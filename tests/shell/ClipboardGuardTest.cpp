@@ -1,5 +1,5 @@
 #include "shell/ClipboardGuard.h"
-#include "../platform/ClipboardTestSupport.h"
+#include "platform/system/ClipboardTestSupport.h"
 
 #ifndef _WIN32
 #include "platform/headless/system/MemoryClipboard.h"

@@ -1,14 +1,14 @@
 // The saver window's decisions without a real desktop: the operating system is a fake,
 // the registry the in-memory one.
 #include "shell/SaverWindow.h"
-#include "../platform/BitmapFileCases.h"
-#include "FakeSaverSystem.h"
-#include "RegistryReset.h"
 #include "platform/controls/Application.h"
+#include "platform/graphics/BitmapFileCases.h"
 #include "platform/graphics/MemoryBuffer.h"
 #include "platform/system/Registry.h"
 #include "scene/SaverScene.h"
 #include "shell/Entry.h"
+#include "shell/FakeSaverSystem.h"
+#include "shell/RegistryReset.h"
 #include "shell/SettingsRegistry.h"
 #include "sprites/StormSprite.h"
 

@@ -1,7 +1,7 @@
 #include "sprites/AnimateThread.h"
 
-#include "../platform/MainThreadSupport.h"
 #include "platform/core/Exceptions.h"
+#include "platform/threads/MainThreadSupport.h"
 #include "platform/threads/Synchronize.h"
 #include "sprites/SpriteSurface.h"
 

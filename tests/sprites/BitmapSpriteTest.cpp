@@ -1,7 +1,7 @@
 #include "sprites/BitmapSprite.h"
 
-#include "../raster/CanvasTestSupport.h"
 #include "platform/core/Exceptions.h"
+#include "raster/CanvasTestSupport.h"
 #include "sprites/BitmapSpriteFactory.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteEngineError.h"

@@ -2,9 +2,9 @@
 // see them, yet the snow is the same: every frame copied to the window is the frame its step
 // would have drawn had every step been copied, and a pause takes up the sequence where it
 // stopped.
-#include "../raster/CanvasTestSupport.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/MemoryBuffer.h"
+#include "raster/CanvasTestSupport.h"
 #include "sprites/AnimateThread.h"
 #include "sprites/SceneBackdrop.h"
 #include "sprites/SpriteEngine.h"

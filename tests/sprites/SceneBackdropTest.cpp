@@ -1,8 +1,8 @@
 // The scene behind the snow is stretched once and copied into later frames: every frame
 // must still be the picture stretched over that frame, whatever changed since.
 #include "sprites/SceneBackdrop.h"
-#include "StretchedPicture.h"
 #include "platform/graphics/MemoryBuffer.h"
+#include "sprites/StretchedPicture.h"
 
 #include <gtest/gtest.h>
 

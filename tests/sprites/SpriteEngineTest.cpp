@@ -1,10 +1,10 @@
 #include "sprites/SpriteEngine.h"
 
-#include "SpriteTestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/MemoryBuffer.h"
 #include "raster/DIBCanvas.h"
 #include "sprites/SpriteSurface.h"
+#include "sprites/SpriteTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "sprites/SpriteSurface.h"
 
-#include "../platform/MainThreadSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/MemoryBuffer.h"
 #include "platform/system/System.h"
+#include "platform/threads/MainThreadSupport.h"
 #include "platform/threads/Synchronize.h"
 #include "raster/ColorPalette.h"
 #include "sprites/SpriteEngine.h"

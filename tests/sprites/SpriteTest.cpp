@@ -1,8 +1,8 @@
 #include "sprites/Sprite.h"
-#include "SpriteTestSupport.h"
 #include "platform/core/Random.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
+#include "sprites/SpriteTestSupport.h"
 
 #include <gtest/gtest.h>
 

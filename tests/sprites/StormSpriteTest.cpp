@@ -1,7 +1,7 @@
 #include "sprites/StormSprite.h"
 
-#include "../raster/CanvasTestSupport.h"
 #include "platform/core/Random.h"
+#include "raster/CanvasTestSupport.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteEngineError.h"
 #include "sprites/SpriteSurface.h"

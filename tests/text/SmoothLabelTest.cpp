@@ -1,4 +1,4 @@
-#include "TextTestSupport.h"
+#include "text/TextTestSupport.h"
 
 #include "text/SmoothLabel.h"
 #include "text/SmoothText.h"

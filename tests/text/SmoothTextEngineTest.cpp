@@ -1,4 +1,4 @@
-#include "TextTestSupport.h"
+#include "text/TextTestSupport.h"
 
 #include "platform/controls/SystemColors.h"
 #include "platform/core/Exceptions.h"

@@ -1,6 +1,6 @@
 // Our error boxes in front of a topmost main window that is not active (the saver while
 // another program has the input): the box is owned by the main window, so it stays above.
-#include "WindowTestSupport.h"
+#include "platform/win32/WindowTestSupport.h"
 
 #include "platform/controls/Form.h"
 

@@ -1,16 +1,16 @@
 // The settings dialog on a real window, driven through its controls' windows, with the
 // settings read back from the real registry.
 #include "shell/SettingsDialog.h"
-#include "../../../shell/RegistryReset.h"
 #include "platform/controls/OpenPictureDialog.h"
 #include "platform/controls/SystemColors.h"
 #include "platform/system/OpenURL.h"
 #include "platform/system/System.h"
+#include "shell/RegistryReset.h"
 #include "shell/SettingsRegistry.h"
 #include "shell/WebAddresses.h"
 
 // After our headers: <windows.h> defines Yield, a name of the sprite engine's.
-#include "../WindowTestSupport.h"
+#include "platform/win32/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/threads/Synchronize.h"
 
-#include "../MainThreadSupport.h"
 #include "platform/core/Exceptions.h"
+#include "platform/threads/MainThreadSupport.h"
 #include "sprites/SpriteSurface.h"
 
 #include <gtest/gtest.h>

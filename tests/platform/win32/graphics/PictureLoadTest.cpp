@@ -4,8 +4,8 @@
 #include "platform/system/FileBytes.h"
 #include "platform/win32/core/WideText.h"
 
-#include "../../resources/PictureHashes.h"
-#include "../BitmapFileCases.h"
+#include "platform/graphics/BitmapFileCases.h"
+#include "resources/PictureHashes.h"
 
 #include <windows.h>
 

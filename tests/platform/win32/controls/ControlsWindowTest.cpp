@@ -1,4 +1,4 @@
-#include "WindowTestSupport.h"
+#include "platform/win32/WindowTestSupport.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorButton.h"

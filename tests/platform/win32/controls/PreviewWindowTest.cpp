@@ -4,7 +4,7 @@
 #include "shell/Pictures.h"
 
 // After our headers: <windows.h> defines Yield, a name of the sprite engine's.
-#include "WindowTestSupport.h"
+#include "platform/win32/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

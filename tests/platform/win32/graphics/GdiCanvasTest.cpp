@@ -1,6 +1,6 @@
 #include "platform/win32/graphics/GdiCanvas.h"
 
-#include "WindowTestSupport.h"
+#include "platform/win32/WindowTestSupport.h"
 
 #include "platform/controls/Form.h"
 

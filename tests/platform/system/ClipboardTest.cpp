@@ -1,4 +1,4 @@
-#include "ClipboardTestSupport.h"
+#include "platform/system/ClipboardTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/graphics/BitmapFile.h"
 #include "platform/system/FileBytes.h"
 
-#include "BitmapFileCases.h"
+#include "platform/graphics/BitmapFileCases.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"

@@ -1,4 +1,4 @@
-#include "WindowTestSupport.h"
+#include "platform/win32/WindowTestSupport.h"
 
 #include "platform/controls/OpenPictureDialog.h"
 #include "platform/win32/controls/OpenFileNameHook.h"

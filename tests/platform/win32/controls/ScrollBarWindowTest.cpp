@@ -1,4 +1,4 @@
-#include "WindowTestSupport.h"
+#include "platform/win32/WindowTestSupport.h"
 
 #include "platform/controls/Form.h"
 #include "platform/controls/ScrollBar.h"

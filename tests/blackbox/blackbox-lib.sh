@@ -1,0 +1,86 @@
+# Shared by every black-box script, through saver-lib.sh and module-lib.sh: a work folder,
+# the program under test ($SAVER, its stderr in $WORK/stderr) and the helper programs beside
+# it, all ended when the script exits; failing with what the program said; screenshots.
+WORK=$(mktemp -d)
+SAVER=""
+HELPERS=()
+
+# Ends the program and the helpers that still run, and removes the work folder.
+end_all() {
+    local name
+    for name in SAVER "${HELPERS[@]}"; do
+        [ -n "${!name}" ] && kill "${!name}" 2>/dev/null
+    done
+    rm -rf "$WORK"
+}
+# What the scripts' own exit traps call too; a library with more to end defines its own.
+cleanup() { end_all; }
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    # The screen as it was, for whoever looks into the failure.
+    [ -n "${NIVORA_FAILED_SHOTS:-}" ] && mkdir -p "$NIVORA_FAILED_SHOTS" &&
+        cp "$WORK"/*.png "$NIVORA_FAILED_SHOTS"/ 2>/dev/null
+    exit 1
+}
+
+# Starts a program beside the one under test, in the background with the caller's
+# redirections; its process id goes into the variable named, and the exit ends it while that
+# is set. A script that ends it itself empties the variable.
+start_helper() { # variable command...
+    "${@:2}" &
+    printf -v "$1" '%s' "$!"
+    [[ " ${HELPERS[*]} " == *" $1 "* ]] || HELPERS+=("$1")
+}
+
+# Waits up to ten seconds for a helper program to print WORD into FILE.
+wait_for_word() { # file word
+    local _
+    for _ in $(seq 100); do
+        grep -q "$2" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "no '$2' from a helper program"
+}
+
+# The last lines the program wrote to stderr, for a failure that shows why it ended.
+stderr_tail() {
+    if [ -s "$WORK/stderr" ]; then
+        printf '\n--- the end of its stderr:\n%s' "$(tail -n 20 "$WORK/stderr")"
+    else
+        printf '; it wrote nothing to stderr'
+    fi
+}
+
+# Fails, with the program's exit code and the end of its stderr, once it has ended.
+ended_early() { # what it was waiting for
+    wait "$SAVER"
+    local code=$?
+    SAVER=""
+    fail "the program ended $1: exit code $code$(stderr_tail)"
+}
+
+# Fails as ended_early does when the program is no longer running. A script whose program
+# another starts (the daemon) defines its own.
+expect_running() { # when
+    [ -z "$SAVER" ] || kill -0 "$SAVER" 2>/dev/null || ended_early "by itself $1"
+}
+
+# Fails unless the program is gone within the tenths of a second given; sets CODE.
+expect_end() { # tenths what
+    local _
+    for _ in $(seq "$1"); do
+        kill -0 "$SAVER" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$SAVER" 2>/dev/null && fail "the program did not end $2"
+    wait "$SAVER"
+    # shellcheck disable=SC2034 # for the caller
+    CODE=$?
+    SAVER=""
+}
+
+shot() { # file [geometry]
+    import -window root ${2:+-crop "$2"} "$1" 2>/dev/null || fail "cannot read the screen"
+}
