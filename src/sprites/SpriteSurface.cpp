@@ -228,9 +228,8 @@ void TSpriteSurface::SetBuffer(std::unique_ptr<IOffscreenBuffer> Value) {
 }
 
 void TSpriteSurface::Paint() {
-    // The window lost what it showed: the next frame goes whole.
-    if (FActive)
-        FDamage.PresentWhole();
+    // The window lost what it showed, or gets the box below: the next frame goes whole.
+    FDamage.PresentWhole();
     TCanvas* Window = Canvas();
     if (FActive || Window == nullptr)
         return;

@@ -1,5 +1,6 @@
 #include "platform/controls/Control.h"
 #include "platform/graphics/OffscreenBuffer.h"
+#include "platform/win32/graphics/ClipRegion.h"
 #include "platform/win32/graphics/DibHeader.h"
 #include "platform/win32/graphics/GdiCanvas.h"
 #include "platform/win32/graphics/ScreenCopy.h"
@@ -22,6 +23,7 @@ public:
     void Free() override;
     TCanvas* Canvas() override { return FBufferDC != nullptr ? &FCanvas : nullptr; }
     void Present(int32_t Width, int32_t Height) override;
+    void PresentRects(int32_t Width, int32_t Height, const std::vector<TRect>& Rects) override;
     void SelectPalette(void* PaletteHandle) override;
 
 private:
@@ -104,6 +106,22 @@ void TDibSectionBuffer::Present(int32_t Width, int32_t Height) {
     HDC WindowDC = GetDC(Window);
     if (!FScreenCopy.Present(WindowDC, FWords, Width, Height))
         BitBlt(WindowDC, 0, 0, Width, Height, FBufferDC, 0, 0, SRCCOPY);
+    ReleaseDC(Window, WindowDC);
+}
+
+void TDibSectionBuffer::PresentRects(int32_t Width, int32_t Height,
+                                     const std::vector<TRect>& Rects) {
+    HWND Window = static_cast<HWND>(FControl.Handle());
+    if (FBufferDC == nullptr || Window == nullptr || Rects.empty())
+        return;
+    HDC WindowDC = GetDC(Window);
+    {
+        const TClipRegion Clip(WindowDC, Rects);
+        const TRect& B = Clip.Bounds();
+        if (!FScreenCopy.PresentRects(WindowDC, FWords, Width, Height, Rects, B))
+            BitBlt(WindowDC, B.Left, B.Top, B.Right - B.Left, B.Bottom - B.Top, FBufferDC, B.Left,
+                   B.Top, SRCCOPY);
+    }
     ReleaseDC(Window, WindowDC);
 }
 
