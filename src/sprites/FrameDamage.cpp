@@ -7,10 +7,34 @@ namespace nivora {
 
 namespace {
 
-// Bits [From, To) of one word.
-uint64_t BitsBetween(int32_t From, int32_t To) {
-    const uint64_t Upper = To >= 64 ? ~uint64_t{0} : (uint64_t{1} << To) - 1;
-    return Upper & ~((uint64_t{1} << From) - 1);
+// Calls Run(First, End) for each run of set bits among the first Columns of Words.
+template <typename F>
+void ForEachRun(const uint64_t* Words, int32_t WordCount, int32_t Columns, F Run) {
+    int32_t Open = -1;
+    for (int32_t W = 0; W < WordCount; ++W) {
+        uint64_t Bits = Words[W];
+        const int32_t Base = W * 64;
+        if (Open >= 0) {
+            const int32_t Ones = std::countr_one(Bits);
+            if (Ones == 64)
+                continue;
+            Run(Open, Base + Ones);
+            Open = -1;
+            Bits &= ~uint64_t{0} << Ones;
+        }
+        while (Bits != 0) {
+            const int32_t First = std::countr_zero(Bits);
+            const int32_t Ones = std::countr_one(Bits >> First);
+            if (First + Ones == 64) {
+                Open = Base + First;
+                break;
+            }
+            Run(Base + First, Base + First + Ones);
+            Bits &= ~uint64_t{0} << (First + Ones);
+        }
+    }
+    if (Open >= 0)
+        Run(Open, Columns);
 }
 
 } // namespace
@@ -51,11 +75,21 @@ bool TFrameDamage::Cut(TRect& R) const {
 void TFrameDamage::MarkTiles(const TRect& R) {
     const int32_t FirstColumn = R.Left / TileSize, LastColumn = (R.Right - 1) / TileSize;
     const int32_t FirstWord = FirstColumn / 64, LastWord = LastColumn / 64;
-    for (int32_t Row = R.Top / TileSize; Row <= (R.Bottom - 1) / TileSize; ++Row) {
-        uint64_t* Words = FTiles.data() + static_cast<std::ptrdiff_t>(Row) * FWords;
-        for (int32_t W = FirstWord; W <= LastWord; ++W)
-            Words[W] |= BitsBetween(W == FirstWord ? FirstColumn % 64 : 0,
-                                    W == LastWord ? LastColumn % 64 + 1 : 64);
+    const uint64_t FirstMask = ~uint64_t{0} << (FirstColumn % 64);
+    const uint64_t LastMask = ~uint64_t{0} >> (63 - LastColumn % 64);
+    uint64_t* Row = FTiles.data() + static_cast<std::ptrdiff_t>(R.Top / TileSize) * FWords;
+    uint64_t* const End =
+        FTiles.data() + static_cast<std::ptrdiff_t>((R.Bottom - 1) / TileSize + 1) * FWords;
+    // Mostly a flake's few tiles, within one word.
+    if (FirstWord == LastWord) {
+        for (; Row != End; Row += FWords)
+            Row[FirstWord] |= FirstMask & LastMask;
+        return;
+    }
+    for (; Row != End; Row += FWords) {
+        Row[FirstWord] |= FirstMask;
+        std::fill(Row + FirstWord + 1, Row + LastWord, ~uint64_t{0});
+        Row[LastWord] |= LastMask;
     }
 }
 
@@ -68,6 +102,7 @@ void TFrameDamage::Add(const TRect& R) {
 }
 
 void TFrameDamage::Add(const TRect* Rects, std::size_t Count) {
+    FDrawn.reserve(FDrawn.size() + Count);
     for (std::size_t I = 0; I < Count; ++I)
         Add(Rects[I]);
 }
@@ -75,17 +110,6 @@ void TFrameDamage::Add(const TRect* Rects, std::size_t Count) {
 void TFrameDamage::AddWhole() {
     FDrawnWhole = true;
     FPresentWhole = true;
-}
-
-int32_t TFrameDamage::NextTile(const uint64_t* Words, int32_t From, bool Set) const {
-    for (int32_t W = From / 64; W < FWords; ++W) {
-        uint64_t Bits = Set ? Words[W] : ~Words[W];
-        if (W == From / 64)
-            Bits &= ~uint64_t{0} << (From % 64);
-        if (Bits != 0)
-            return std::min(W * 64 + std::countr_zero(Bits), FTileColumns);
-    }
-    return FTileColumns;
 }
 
 bool TFrameDamage::TakePresent(std::vector<TRect>& Rects) {
@@ -99,8 +123,7 @@ bool TFrameDamage::TakePresent(std::vector<TRect>& Rects) {
         const int32_t Top = Row * TileSize, Bottom = std::min(Top + TileSize, FHeight);
         FReached.clear();
         std::size_t Above = 0;
-        for (int32_t First = NextTile(Words, 0, true); First < FTileColumns;) {
-            const int32_t End = NextTile(Words, First, false);
+        ForEachRun(Words, FWords, FTileColumns, [&](int32_t First, int32_t End) {
             const TRect Run{First * TileSize, Top, std::min(End * TileSize, FWidth), Bottom};
             while (Above < FOpen.size() && Rects[FOpen[Above]].Left < Run.Left)
                 ++Above;
@@ -112,8 +135,7 @@ bool TFrameDamage::TakePresent(std::vector<TRect>& Rects) {
                 FReached.push_back(Rects.size());
                 Rects.push_back(Run);
             }
-            First = NextTile(Words, End, true);
-        }
+        });
         FOpen.swap(FReached);
     }
     std::fill(FTiles.begin(), FTiles.end(), 0);

@@ -47,8 +47,6 @@ public:
 private:
     bool Cut(TRect& R) const;
     void MarkTiles(const TRect& R);
-    // The first tile from From on whose bit is Set, or FTileColumns.
-    int32_t NextTile(const uint64_t* Words, int32_t From, bool Set) const;
 
     int32_t FWidth = 0;
     int32_t FHeight = 0;

@@ -39,16 +39,43 @@ void TSceneBackdrop::Draw(TCanvas& Canvas, TDIBCanvas& Dib, const TBitmap& Pictu
         Damage->PresentWhole();
 }
 
+namespace {
+
+// A flake's box is a few pixels a row: two overlapping loads and stores beat a call.
+template <typename T> inline void CopyEnds(uint8_t* To, const uint8_t* From, std::size_t Bytes) {
+    T Head, Tail;
+    std::memcpy(&Head, From, sizeof(T));
+    std::memcpy(&Tail, From + Bytes - sizeof(T), sizeof(T));
+    std::memcpy(To, &Head, sizeof(T));
+    std::memcpy(To + Bytes - sizeof(T), &Tail, sizeof(T));
+}
+
+inline void CopyRow(uint8_t* To, const uint8_t* From, std::size_t Bytes) {
+    if (Bytes > 16)
+        std::memcpy(To, From, Bytes);
+    else if (Bytes >= 8)
+        CopyEnds<uint64_t>(To, From, Bytes);
+    else if (Bytes >= 4)
+        CopyEnds<uint32_t>(To, From, Bytes);
+    else if (Bytes >= 2)
+        CopyEnds<uint16_t>(To, From, Bytes);
+    else if (Bytes == 1)
+        *To = *From;
+}
+
+} // namespace
+
 void TSceneBackdrop::Restore(TDIBCanvas& Dib, const std::vector<TRect>& Rects) {
     const TRowView To = Dib.Rows();
     // The copy lies in the frame's own layout.
     TRowView From = To;
     From.TopRow = FStretched.data() + (To.TopRow - Dib.Bits());
     const std::ptrdiff_t Pixel = Dib.BitDepth() == bd8 ? 1 : 2;
-    for (const TRect& R : Rects) {
+    for (std::size_t I = 0; I < Rects.size(); ++I) {
+        const TRect& R = Rects[I];
         const auto Bytes = static_cast<std::size_t>(R.Right - R.Left) * Pixel;
         for (int32_t Y = R.Top; Y < R.Bottom; ++Y)
-            std::memcpy(To.At(R.Left, Y, Pixel), From.At(R.Left, Y, Pixel), Bytes);
+            CopyRow(To.At(R.Left, Y, Pixel), From.At(R.Left, Y, Pixel), Bytes);
     }
 }
 

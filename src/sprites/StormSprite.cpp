@@ -6,6 +6,7 @@
 #include "sprites/SpriteSurface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -115,6 +116,23 @@ template <typename TPixel>
 // Shape bits that a flake of each size can show.
 constexpr uint8_t ShapeBitsOfSize[4] = {0x00, 0x01, 0x07, 0x1F};
 
+// The box of the pixels each shape shows, from its centre: left, top, and right and bottom
+// past its last pixel. Half of all flakes lie on one row.
+struct TShapeBox {
+    int8_t Left, Top, Right, Bottom;
+};
+constexpr std::array<TShapeBox, 32> ShapeBoxes = [] {
+    std::array<TShapeBox, 32> Boxes{};
+    for (unsigned Shape = 0; Shape < 32; ++Shape)
+        Boxes[Shape] = TShapeBox{static_cast<int8_t>(Shape & 0x08 ? -1 : 0),
+                                 static_cast<int8_t>(Shape & 0x02 ? -1 : 0),
+                                 static_cast<int8_t>(Shape & 0x10   ? 3
+                                                     : Shape & 0x01 ? 2
+                                                                    : 1),
+                                 static_cast<int8_t>(Shape & 0x04 ? 2 : 1)};
+    return Boxes;
+}();
+
 // One flake's step. Draws in order: fall?, [fall amount], drift?, [left?, drift amount].
 [[gnu::always_inline]] inline void StepFlake(TStormParticle& P, int32_t Width, int32_t Height,
                                              uint32_t& S) {
@@ -207,9 +225,15 @@ template <typename TPixel, bool Record> TRect* SnowFrame(const TFrame& F, TPixel
         const int32_t SY = Plus(P->Y, static_cast<uint32_t>(DY));
         if (SY <= 0)
             continue;
-        if constexpr (Record)
-            *Boxes++ = BoxOf(int64_t{SX} - 1, int64_t{SY} - 1, int64_t{SX} + 3, int64_t{SY} + 2);
         const unsigned Shape = P->Shape & ShapeBitsOfSize[P->Size & 3];
+        // A box that wraps lies off any canvas, as the flake does.
+        if constexpr (Record) {
+            const TShapeBox& B = ShapeBoxes[Shape];
+            *Boxes++ = TRect{Plus(SX, static_cast<uint32_t>(B.Left)),
+                             Plus(SY, static_cast<uint32_t>(B.Top)),
+                             Plus(SX, static_cast<uint32_t>(B.Right)),
+                             Plus(SY, static_cast<uint32_t>(B.Bottom))};
+        }
         // A flake whose box (one column left, two right, a row up and down) shows whole
         // needs no per-pixel clipping.
         if (Clip.PointsVisible(int64_t{SX} - 1, SY - 1, int64_t{SX} + 2, int64_t{SY} + 1))
@@ -250,7 +274,7 @@ template <typename TPixel, bool Record> TRect* RainFrame(const TFrame& F, TPixel
         const uint32_t Rows = 2 * Size + 3;
         const int32_t EndY = Plus(SY, Rows - 1);
         if constexpr (Record)
-            *Boxes++ = BoxOf(SX, SY, int64_t{SX} + 1, int64_t{SY} + Rows);
+            *Boxes++ = TRect{SX, SY, Plus(SX, 1), Plus(SY, Rows)};
         // Every streak makes nine stores when nine rows from its top are inside, so no branch
         // depends on its random size; the three rows every streak has need no table.
         if (Clip.LinesInside(SX, SY, SX, int64_t{SY} + (LongestStreak - 1))) [[likely]] {
@@ -312,9 +336,12 @@ TRect* ScaledFrame(const TFrame& F, TStormType Type, int32_t Scale, TPixel Color
         const int64_t X = At(F.DX, P->X), Y = At(F.DY, P->Y);
         if (Y <= 0)
             continue;
-        if (Boxes != nullptr)
-            *Boxes++ = BoxOf(X - Scale, Y - Scale, X + 3 * int64_t{Scale}, Y + 2 * int64_t{Scale});
         const unsigned Shape = P->Shape & ShapeBitsOfSize[P->Size & 3];
+        if (Boxes != nullptr) {
+            const TShapeBox& B = ShapeBoxes[Shape];
+            *Boxes++ = BoxOf(X + int64_t{Scale} * B.Left, Y + int64_t{Scale} * B.Top,
+                             X + int64_t{Scale} * B.Right, Y + int64_t{Scale} * B.Bottom);
+        }
         // The centre, then the extra pixels in the order of their shape bits.
         constexpr int32_t Place[6][2] = {{0, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, 0}, {2, 0}};
         for (unsigned I = 0; I < 6; ++I)
