@@ -19,7 +19,8 @@ void SetUpEngine(TSpriteEngine& Engine) {
 } // namespace
 
 TSaverScene::TSaverScene(TComponent* Owner, TSpriteSurface& Surface,
-                         const std::function<void(TBitmap&)>& LoadPicture) {
+                         const std::function<void(TBitmap&)>& LoadPicture)
+    : FSurface(Surface) {
     FStorm = Make<TStormSpriteFactory>(Owner, Surface, "StormSF1");
     FStorm->SetStormType(stSnow);
     FStorm->SetParticles(SnowCountSetting.DefaultNumber());
@@ -63,6 +64,7 @@ void TSaverScene::SetUpSurface(TSpriteSurface& Surface) {
     Surface.SetAnimationInterval(StepInterval);
     Surface.SetBitDepth(bd16);
     Surface.SetShowPerformance(false);
+    Surface.SetDamageTracking(true);
     Surface.SetUseVirtualSize(false);
 }
 
@@ -86,7 +88,8 @@ void TSaverScene::RestartStorm(int32_t Width, int32_t Height) {
 }
 
 void TSaverScene::DrawBackdrop(TCanvas& Canvas, TDIBCanvas& Dib) {
-    FBackdrop.Draw(Canvas, Dib, FBack->Bitmap());
+    FBackdrop.Draw(Canvas, Dib, FBack->Bitmap(),
+                   FSurface.TracksDamageOf(Dib) ? &FSurface.Damage() : nullptr);
 }
 
 } // namespace nivora

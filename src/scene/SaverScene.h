@@ -60,6 +60,7 @@ public:
     void SetBackdropAreas(std::vector<TRect> Areas) { FBackdrop.SetAreas(std::move(Areas)); }
 
 private:
+    TSpriteSurface& FSurface;
     TStormSpriteFactory* FStorm;
     TSpriteEngine* FSnowEngine;
     TBitmapSpriteFactory* FBack;

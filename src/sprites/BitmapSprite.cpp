@@ -163,7 +163,7 @@ void TBitmapSprite::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
     if (!CanDraw(ADibCanvas))
         return;
     // A sprite not yet on a surface is drawn unscrolled.
-    const TSpriteSurface* Surface = SpriteSurface();
+    TSpriteSurface* Surface = SpriteSurface();
     const TPoint P = Position();
     const int32_t X = Wrapping(int64_t{P.X} - (Surface ? Surface->OffsetX() : 0) - FFrameWidth / 2);
     const int32_t Y =
@@ -174,6 +174,8 @@ void TBitmapSprite::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
     const int32_t Top = CH * FFrameRow;
     FDIBCanvas.SetTransparentIndex(FTransparentColorIndex);
     ADibCanvas.CopyRect(X, Y, FDIBCanvas, TRect{Left, Top, Left + CW, Top + CH}, FTransparent);
+    if (Surface != nullptr && Surface->TracksDamageOf(ADibCanvas))
+        Surface->Damage().Add(TRect{X, Y, Wrapping(int64_t{X} + CW), Wrapping(int64_t{Y} + CH)});
 }
 
 } // namespace nivora

@@ -53,6 +53,7 @@ public:
     void GetBounds(TRect& ARect) override;
     // Steps the animation, then copies the current cell; ACanvas is not used.
     void Render(TCanvas* ACanvas, TDIBCanvas& ADibCanvas) override;
+    bool TracksDamage() const override { return true; }
 
 private:
     void UpdateFrameSize();

@@ -4,6 +4,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "raster/DIBCanvas.h"
+#include "sprites/FrameDamage.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,8 +18,11 @@ class TSceneBackdrop {
 public:
     // Draws Picture stretched over each area (over Canvas's clip rectangle when there are
     // none), every other pixel black: the whole frame, so the surface need not blank it
-    // first. Dib lies over Canvas's pixels.
-    void Draw(TCanvas& Canvas, TDIBCanvas& Dib, const TBitmap& Picture);
+    // first. Dib lies over Canvas's pixels. With Damage (the frame's, of Dib's size) and the
+    // stretch still good, only the parts it names are put back; when more is drawn, the
+    // window is told to take the whole frame.
+    void Draw(TCanvas& Canvas, TDIBCanvas& Dib, const TBitmap& Picture,
+              TFrameDamage* Damage = nullptr);
     // Rectangles in the frame's coordinates that each show the whole picture (one for each
     // monitor); later ones are drawn over earlier ones.
     void SetAreas(std::vector<TRect> Areas);
@@ -27,6 +31,9 @@ public:
     void Invalidate() { FStretched.clear(); }
 
 private:
+    // The stretched copy over Rects of Dib, which must hold the frame the copy was taken of.
+    void Restore(TDIBCanvas& Dib, const std::vector<TRect>& Rects);
+
     struct TKey {
         const TBitmap* Picture = nullptr;
         const uint8_t* PictureBits = nullptr;

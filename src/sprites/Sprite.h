@@ -69,6 +69,9 @@ public:
     virtual void GetBounds(TRect& ARect) = 0;
     virtual void Move();
     virtual void Render(TCanvas* ACanvas, TDIBCanvas& ADibCanvas) = 0;
+    // Render reports all it draws onto the surface's frame to the surface's damage; for
+    // any other sprite, the engine counts the whole frame as drawn.
+    virtual bool TracksDamage() const { return false; }
 
     // GetBounds shifted by the surface's offsets: the rectangle on the visible surface.
     void GetViewRect(TRect& ARect);

@@ -299,8 +299,13 @@ void TSpriteEngine::RenderSprites(TCanvas* ACanvas, TDIBCanvas& ADibCanvas) {
         if (S->Visible()) {
             TRect R;
             S->GetViewRect(R);
-            if (Overlap(R, Clip))
+            if (Overlap(R, Clip)) {
+                TSpriteSurface* const Surface = FSpriteSurface;
+                const bool Tracked = S->TracksDamage();
                 S->Render(ACanvas, ADibCanvas);
+                if (!Tracked)
+                    Surface->Damage().AddWhole();
+            }
         }
         if (FYield)
             ProcessMessages();

@@ -25,6 +25,17 @@ TPixelFormat FormatOf(TBitDepth Depth) {
     return pf16bit;
 }
 
+void FillArea(TDIBCanvas& Canvas, const TRect& R, uint16_t Color) {
+    const TRowView Rows = Canvas.Rows();
+    const int32_t Count = R.Right - R.Left;
+    for (int32_t Y = R.Top; Y < R.Bottom; ++Y) {
+        if (Canvas.BitDepth() == bd8)
+            TDIBCanvas::FillBytes(Rows.At(R.Left, Y, 1), Count, static_cast<uint8_t>(Color));
+        else
+            TDIBCanvas::FillWords(Rows.At(R.Left, Y, 2), Count, Color);
+    }
+}
+
 } // namespace
 
 TSpriteSurface::TSpriteSurface(TComponent* AOwner)
@@ -217,6 +228,8 @@ void TSpriteSurface::SetBuffer(std::unique_ptr<IOffscreenBuffer> Value) {
 }
 
 void TSpriteSurface::Paint() {
+    // The window lost what it showed, or gets the box below: the next frame goes whole.
+    FDamage.PresentWhole();
     TCanvas* Window = Canvas();
     if (FActive || Window == nullptr)
         return;
@@ -236,6 +249,7 @@ void TSpriteSurface::BuildBuffer() {
     void* Bits = FBuffer->Build(Format, FDIBCanvas.Width(), FDIBCanvas.Height(),
                                 FDIBCanvas.BufferSize(), HasTable ? &Table : nullptr);
     FDIBCanvas.SetBits(Bits);
+    FDamage.Reset(FDIBCanvas.Width(), FDIBCanvas.Height());
     // Without pixels the next frame tries again; meanwhile frames draw nothing.
     FBufferReady = Bits != nullptr;
     SelectPalette();
@@ -274,8 +288,14 @@ void TSpriteSurface::RenderFrame(bool MayPresent) {
     // A buffer that could not be made is never drawn through; sprites still move.
     const bool CanDraw = FDIBCanvas.Bits() != nullptr;
     TCanvas* Canvas = CanDraw ? FBuffer->Canvas() : nullptr;
-    if (CanDraw && FAutoBlank)
+    if (!FDamageTracking)
+        FDamage.AddWhole();
+    FDamage.NextStep();
+    if (CanDraw && FAutoBlank && FDamage.RestoreWhole())
         FDIBCanvas.Fill(FAutoBlankColorIndex);
+    else if (CanDraw && FAutoBlank)
+        for (const TRect& R : FDamage.Restore())
+            FillArea(FDIBCanvas, R, FAutoBlankColorIndex);
     if (CanDraw && BeforeSpriteRender)
         BeforeSpriteRender(this, Canvas, &FDIBCanvas);
 
@@ -297,8 +317,10 @@ void TSpriteSurface::RenderFrame(bool MayPresent) {
             Engine->CheckCollisions();
     }
 
-    if (CanDraw && AfterSpriteRender)
+    if (CanDraw && AfterSpriteRender) {
         AfterSpriteRender(this, Canvas, &FDIBCanvas);
+        FDamage.AddWhole();
+    }
     if (FShowPerformance) {
         if (FClock() > FNextSecond) {
             FNextSecond = FClock() + 1000;
@@ -310,13 +332,22 @@ void TSpriteSurface::RenderFrame(bool MayPresent) {
             Canvas->Brush().Style = bsSolid;
             Canvas->Font() = Font();
             Canvas->TextOut(4, 4, std::to_string(FFramesPerSecond));
+            FDamage.AddWhole();
         }
     }
     if (CanDraw && MayPresent && PresentDue())
-        FBuffer->Present(FDIBCanvas.Width(), FDIBCanvas.Height());
+        PresentFrame();
     if (AfterRender)
         AfterRender(this);
     ProcessMessages();
+}
+
+void TSpriteSurface::PresentFrame() {
+    const int32_t Width = FDIBCanvas.Width(), Height = FDIBCanvas.Height();
+    if (FDamage.TakePresent(FPresentRects) && FDamageTracking)
+        FBuffer->PresentRects(Width, Height, FPresentRects);
+    else
+        FBuffer->Present(Width, Height);
 }
 
 int32_t TSpriteSurface::StepsPerHandOver() {

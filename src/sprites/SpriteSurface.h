@@ -8,6 +8,7 @@
 #include "raster/ColorPalette.h"
 #include "raster/DIBCanvas.h"
 #include "sprites/AnimateThread.h"
+#include "sprites/FrameDamage.h"
 #include "sprites/SpriteEvents.h"
 
 #include <atomic>
@@ -43,6 +44,19 @@ public:
     TBitDepth BitDepth() const { return FBitDepth; }
     // Taken over at the next rebuild of the buffer only.
     void SetBitDepth(TBitDepth Value) { FBitDepth = Value; }
+
+    // Each step puts the background back only where the last one drew, and the window gets
+    // only what changed. BeforeSpriteRender (and the blank) then put the background back
+    // where Damage() says, or everywhere when it says RestoreWhole; sprites that cannot tell
+    // what they draw, AfterSpriteRender and the performance figure make the frame whole.
+    // Off, every step puts back everything and the window gets every frame whole.
+    bool DamageTracking() const { return FDamageTracking; }
+    void SetDamageTracking(bool Value) { FDamageTracking = Value; }
+    TFrameDamage& Damage() { return FDamage; }
+    // Whether a sprite drawing onto Canvas reports to Damage().
+    bool TracksDamageOf(const TDIBCanvas& Canvas) const {
+        return FDamageTracking && &Canvas == &FDIBCanvas;
+    }
 
     uint32_t NextSecond() const { return FNextSecond; }
     int32_t FrameCount() const { return FFrameCount; }
@@ -131,6 +145,7 @@ private:
     TPaletteEntries ColorTable() const;
     void SelectPalette();
     void FreeBuffer();
+    void PresentFrame();
     void UpdateScrollBars();
     void SetOffset(int32_t& Offset, TScrollBar* Bar, int32_t Value);
     void LinkScrollBar(TScrollBar*& Bar, TScrollBar* OtherBar, TScrollBar* Value);
@@ -169,6 +184,9 @@ private:
     std::function<uint32_t()> FClock;
     std::unique_ptr<IScreenPresence> FPresence;
     std::atomic<bool> FPaused = false;
+    bool FDamageTracking = false;
+    TFrameDamage FDamage;
+    std::vector<TRect> FPresentRects;
     bool FPresentedOnce = false;
     uint64_t FPresentedRefresh = 0;
 };

@@ -6,8 +6,10 @@
 #include "sprites/SpriteSurface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 namespace nivora {
 
@@ -114,14 +116,101 @@ template <typename TPixel>
 // Shape bits that a flake of each size can show.
 constexpr uint8_t ShapeBitsOfSize[4] = {0x00, 0x01, 0x07, 0x1F};
 
-template <typename TPixel>
-void SnowFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t Height, int32_t DX,
-               int32_t DY, const TTarget& Target, TPixel Color, uint32_t& Seed) {
+// The box of the pixels each shape shows, from its centre: left, top, and right and bottom
+// past its last pixel. Half of all flakes lie on one row.
+struct TShapeBox {
+    int8_t Left, Top, Right, Bottom;
+};
+constexpr std::array<TShapeBox, 32> ShapeBoxes = [] {
+    std::array<TShapeBox, 32> Boxes{};
+    for (unsigned Shape = 0; Shape < 32; ++Shape)
+        Boxes[Shape] = TShapeBox{static_cast<int8_t>(Shape & 0x08 ? -1 : 0),
+                                 static_cast<int8_t>(Shape & 0x02 ? -1 : 0),
+                                 static_cast<int8_t>(Shape & 0x10   ? 3
+                                                     : Shape & 0x01 ? 2
+                                                                    : 1),
+                                 static_cast<int8_t>(Shape & 0x04 ? 2 : 1)};
+    return Boxes;
+}();
+
+// One flake's step. Draws in order: fall?, [fall amount], drift?, [left?, drift amount].
+[[gnu::always_inline]] inline void StepFlake(TStormParticle& P, int32_t Width, int32_t Height,
+                                             uint32_t& S) {
+    const int32_t X = P.X;
+    const int32_t Y = P.Y;
+    const auto Size = static_cast<uint32_t>(P.Size);
+    const uint32_t S1 = Advance(S, Jump1), S2 = Advance(S, Jump2), S3 = Advance(S, Jump3);
+    const uint32_t Falls = MaskOf(S1 < SeedBelow(30));
+    const uint32_t DriftSeed = Pick(Falls, S3, S2);
+    const uint32_t SideSeed = Advance(DriftSeed, Jump1);
+    const uint32_t StepSeed = Advance(DriftSeed, Jump2);
+    const uint32_t Drifts = MaskOf(DriftSeed < SeedBelow(20));
+    const uint32_t Left = MaskOf(SideSeed < SeedBelow(50));
+    S = Pick(Drifts, StepSeed, DriftSeed);
+
+    // Only a move wraps, and only on the side it moved to.
+    uint32_t NewY = static_cast<uint32_t>(Y) + ((DrawFrom(S2, Size) + 1) & Falls);
+    NewY -= static_cast<uint32_t>(Height) & Falls & MaskOf(Signed(NewY) >= Height);
+    const uint32_t Step = (DrawFrom(StepSeed, Size + 1) + 1) & Drifts;
+    // Negated to the left: (Step ^ -1) + 1 is -Step.
+    uint32_t NewX = static_cast<uint32_t>(X) + ((Step ^ Left) - Left);
+    const uint32_t Wrap = static_cast<uint32_t>(Width) & Drifts;
+    NewX += Wrap & Left & MaskOf(Signed(NewX) < 0);
+    NewX -= Wrap & ~Left & MaskOf(Signed(NewX) >= Width);
+    P.X = Signed(NewX);
+    P.Y = Signed(NewY);
+}
+
+// One drop's step. Draws in order: right?, [left?].
+[[gnu::always_inline]] inline void StepDrop(TStormParticle& P, int32_t Width, int32_t Height,
+                                            uint32_t& S) {
+    const int32_t X = P.X;
+    const auto Size = static_cast<uint32_t>(P.Size);
+    const uint32_t S1 = Advance(S, Jump1), S2 = Advance(S, Jump2);
+    const uint32_t Right = MaskOf(S1 < SeedBelow(30));
+    const uint32_t Left = ~Right & MaskOf(S2 < SeedBelow(30));
+    S = Pick(Right, S1, S2);
+
+    uint32_t NewY = static_cast<uint32_t>(P.Y) + Size + 4;
+    NewY -= static_cast<uint32_t>(Height) & MaskOf(Signed(NewY) > Height);
+    // One column right (+1) or left (all ones, -1), or none.
+    uint32_t NewX = static_cast<uint32_t>(X) + ((Right & 1u) | Left);
+    NewX &= ~(Right & MaskOf(Signed(NewX) >= Width));
+    NewX = Pick(Left & MaskOf(Signed(NewX) < 0), static_cast<uint32_t>(Width) - 1, NewX);
+    P.X = Signed(NewX);
+    P.Y = Signed(NewY);
+}
+
+// A box of the frame, saturated into the coordinates a rectangle holds.
+inline int32_t Saturated(int64_t V) {
+    return static_cast<int32_t>(std::clamp<int64_t>(V, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+inline TRect BoxOf(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom) {
+    return TRect{Saturated(Left), Saturated(Top), Saturated(Right), Saturated(Bottom)};
+}
+
+// What a frame's loop works with: the particles, their area, where it lies on the canvas and
+// the seed it runs on. Boxes, when not null, takes one rectangle of the canvas for each
+// particle drawn, around all it may draw.
+struct TFrame {
+    TStormParticle* First;
+    TStormParticle* End;
+    int32_t Width, Height;
+    int32_t DX, DY;
+    TTarget Target;
+    uint32_t& Seed;
+    TRect* Boxes;
+};
+
+template <typename TPixel, bool Record> TRect* SnowFrame(const TFrame& F, TPixel Color) {
     // A copy of its own: the stores below cannot alias it, so it stays in registers.
-    const TTarget T = Target;
+    const TTarget T = F.Target;
     constexpr std::ptrdiff_t Pixel = sizeof(TPixel);
     const std::ptrdiff_t Down = T.Rows.Stride;
     const TCanvasClip Clip = T.Clip;
+    const int32_t Width = F.Width, Height = F.Height, DX = F.DX, DY = F.DY;
+    TRect* Boxes = F.Boxes;
     // Where each shape's five extra pixels lie; a pixel it does not show is its centre again,
     // which holds the same colour, so no branch depends on the random shape.
     const std::ptrdiff_t Extra[5] = {Pixel, -Down, Down, -Pixel, 2 * Pixel};
@@ -129,39 +218,22 @@ void SnowFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t He
     for (unsigned Shape = 0; Shape < 32; ++Shape)
         for (unsigned I = 0; I < 5; ++I)
             ShapeOffsets[Shape][I] = Shape & (1u << I) ? Extra[I] : 0;
-    uint32_t S = Seed;
-    for (; P != End; ++P) {
-        const int32_t X = P->X;
-        const int32_t Y = P->Y;
-        const auto Size = static_cast<uint32_t>(P->Size);
-
-        // Draws in order: fall?, [fall amount], drift?, [left?, drift amount].
-        const uint32_t S1 = Advance(S, Jump1), S2 = Advance(S, Jump2), S3 = Advance(S, Jump3);
-        const uint32_t Falls = MaskOf(S1 < SeedBelow(30));
-        const uint32_t DriftSeed = Pick(Falls, S3, S2);
-        const uint32_t SideSeed = Advance(DriftSeed, Jump1);
-        const uint32_t StepSeed = Advance(DriftSeed, Jump2);
-        const uint32_t Drifts = MaskOf(DriftSeed < SeedBelow(20));
-        const uint32_t Left = MaskOf(SideSeed < SeedBelow(50));
-        S = Pick(Drifts, StepSeed, DriftSeed);
-
-        // Only a move wraps, and only on the side it moved to.
-        uint32_t NewY = static_cast<uint32_t>(Y) + ((DrawFrom(S2, Size) + 1) & Falls);
-        NewY -= static_cast<uint32_t>(Height) & Falls & MaskOf(Signed(NewY) >= Height);
-        const uint32_t Step = (DrawFrom(StepSeed, Size + 1) + 1) & Drifts;
-        // Negated to the left: (Step ^ -1) + 1 is -Step.
-        uint32_t NewX = static_cast<uint32_t>(X) + ((Step ^ Left) - Left);
-        const uint32_t Wrap = static_cast<uint32_t>(Width) & Drifts;
-        NewX += Wrap & Left & MaskOf(Signed(NewX) < 0);
-        NewX -= Wrap & ~Left & MaskOf(Signed(NewX) >= Width);
-        P->X = Signed(NewX);
-        P->Y = Signed(NewY);
-
-        const int32_t SX = Signed(NewX + static_cast<uint32_t>(DX));
-        const int32_t SY = Signed(NewY + static_cast<uint32_t>(DY));
+    uint32_t S = F.Seed;
+    for (TStormParticle* P = F.First; P != F.End; ++P) {
+        StepFlake(*P, Width, Height, S);
+        const int32_t SX = Plus(P->X, static_cast<uint32_t>(DX));
+        const int32_t SY = Plus(P->Y, static_cast<uint32_t>(DY));
         if (SY <= 0)
             continue;
-        const unsigned Shape = P->Shape & ShapeBitsOfSize[Size & 3];
+        const unsigned Shape = P->Shape & ShapeBitsOfSize[P->Size & 3];
+        // A box that wraps lies off any canvas, as the flake does.
+        if constexpr (Record) {
+            const TShapeBox& B = ShapeBoxes[Shape];
+            *Boxes++ = TRect{Plus(SX, static_cast<uint32_t>(B.Left)),
+                             Plus(SY, static_cast<uint32_t>(B.Top)),
+                             Plus(SX, static_cast<uint32_t>(B.Right)),
+                             Plus(SY, static_cast<uint32_t>(B.Bottom))};
+        }
         // A flake whose box (one column left, two right, a row up and down) shows whole
         // needs no per-pixel clipping.
         if (Clip.PointsVisible(int64_t{SX} - 1, SY - 1, int64_t{SX} + 2, int64_t{SY} + 1))
@@ -175,47 +247,34 @@ void SnowFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t He
             PutClippedFlake(T, SX, SY, Shape, Color);
         }
     }
-    Seed = S;
+    F.Seed = S;
+    return Boxes;
 }
 
-template <typename TPixel>
-void RainFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t Height, int32_t DX,
-               int32_t DY, const TTarget& Target, TPixel Color, uint32_t& Seed) {
+template <typename TPixel, bool Record> TRect* RainFrame(const TFrame& F, TPixel Color) {
     // A copy of its own: the stores below cannot alias it, so it stays in registers.
-    const TTarget T = Target;
+    const TTarget T = F.Target;
     constexpr int32_t LongestStreak = 9;
     const std::ptrdiff_t Down = T.Rows.Stride;
     const TCanvasClip Clip = T.Clip;
     const TRect Bounds = Clip.Bounds();
+    const int32_t Width = F.Width, Height = F.Height, DX = F.DX, DY = F.DY;
+    TRect* Boxes = F.Boxes;
     // Rows past a streak's end repeat its first row, which holds the same colour.
     std::ptrdiff_t RowOffsets[4][LongestStreak];
     for (int32_t Size = 0; Size < 4; ++Size)
         for (int32_t Row = 0; Row < LongestStreak; ++Row)
             RowOffsets[Size][Row] = Row < 2 * Size + 3 ? Row * Down : 0;
-    uint32_t S = Seed;
-    for (; P != End; ++P) {
-        const int32_t X = P->X;
+    uint32_t S = F.Seed;
+    for (TStormParticle* P = F.First; P != F.End; ++P) {
+        StepDrop(*P, Width, Height, S);
         const auto Size = static_cast<uint32_t>(P->Size);
-
-        // Draws in order: right?, [left?].
-        const uint32_t S1 = Advance(S, Jump1), S2 = Advance(S, Jump2);
-        const uint32_t Right = MaskOf(S1 < SeedBelow(30));
-        const uint32_t Left = ~Right & MaskOf(S2 < SeedBelow(30));
-        S = Pick(Right, S1, S2);
-
-        uint32_t NewY = static_cast<uint32_t>(P->Y) + Size + 4;
-        NewY -= static_cast<uint32_t>(Height) & MaskOf(Signed(NewY) > Height);
-        // One column right (+1) or left (all ones, -1), or none.
-        uint32_t NewX = static_cast<uint32_t>(X) + ((Right & 1u) | Left);
-        NewX &= ~(Right & MaskOf(Signed(NewX) >= Width));
-        NewX = Pick(Left & MaskOf(Signed(NewX) < 0), static_cast<uint32_t>(Width) - 1, NewX);
-        P->X = Signed(NewX);
-        P->Y = Signed(NewY);
-
-        const int32_t SX = Signed(NewX + static_cast<uint32_t>(DX));
-        const int32_t SY = Signed(NewY + static_cast<uint32_t>(DY));
+        const int32_t SX = Plus(P->X, static_cast<uint32_t>(DX));
+        const int32_t SY = Plus(P->Y, static_cast<uint32_t>(DY));
         const uint32_t Rows = 2 * Size + 3;
         const int32_t EndY = Plus(SY, Rows - 1);
+        if constexpr (Record)
+            *Boxes++ = TRect{SX, SY, Plus(SX, 1), Plus(SY, Rows)};
         // Every streak makes nine stores when nine rows from its top are inside, so no branch
         // depends on its random size; the three rows every streak has need no table.
         if (Clip.LinesInside(SX, SY, SX, int64_t{SY} + (LongestStreak - 1))) [[likely]] {
@@ -235,7 +294,72 @@ void RainFrame(TStormParticle* P, TStormParticle* End, int32_t Width, int32_t He
                 T.Store(T.At<TPixel>(X1, Row), Color);
         }
     }
-    Seed = S;
+    F.Seed = S;
+    return Boxes;
+}
+
+// A Scale x Scale block at (X, Y), cut to the columns and rows below Limit's: the
+// canvas's width and height for a streak (LineTo's rule), one less for a flake (PutPixel's).
+template <typename TPixel>
+void PutBlock(const TTarget& T, int64_t X, int64_t Y, int32_t Scale, TCanvasClip Limit,
+              TPixel Color) {
+    const int64_t Right = std::min<int64_t>(X + Scale, Limit.Width);
+    const int64_t Bottom = std::min<int64_t>(Y + Scale, Limit.Height);
+    for (int64_t Row = std::max<int64_t>(Y, 0); Row < Bottom; ++Row)
+        for (int64_t Column = std::max<int64_t>(X, 0); Column < Right; ++Column)
+            T.Store(T.At<TPixel>(static_cast<int32_t>(Column), static_cast<int32_t>(Row)), Color);
+}
+
+// The storm at a scale: each logical pixel as a block at Scale times its place, from the
+// storm's origin on the canvas. Rare and small next to the pixels the blocks fill.
+template <typename TPixel>
+TRect* ScaledFrame(const TFrame& F, TStormType Type, int32_t Scale, TPixel Color) {
+    const TTarget& T = F.Target;
+    TRect* Boxes = F.Boxes;
+    const TCanvasClip Points{T.Clip.Width - 1, T.Clip.Height - 1};
+    const TCanvasClip Lines = T.Clip;
+    // Logical (X, Y) begins at this pixel.
+    auto At = [&](int64_t Origin, int32_t V) { return Origin + int64_t{Scale} * V; };
+    uint32_t S = F.Seed;
+    for (TStormParticle* P = F.First; P != F.End; ++P) {
+        if (Type == stRain) {
+            StepDrop(*P, F.Width, F.Height, S);
+            const int64_t X = At(F.DX, P->X), Y = At(F.DY, P->Y);
+            const int32_t Rows = 2 * P->Size + 3;
+            if (Boxes != nullptr)
+                *Boxes++ = BoxOf(X, Y, X + Scale, Y + int64_t{Scale} * Rows);
+            for (int32_t Row = 0; Row < Rows; ++Row)
+                PutBlock(T, X, Y + int64_t{Scale} * Row, Scale, Lines, Color);
+            continue;
+        }
+        StepFlake(*P, F.Width, F.Height, S);
+        const int64_t X = At(F.DX, P->X), Y = At(F.DY, P->Y);
+        if (Y <= 0)
+            continue;
+        const unsigned Shape = P->Shape & ShapeBitsOfSize[P->Size & 3];
+        if (Boxes != nullptr) {
+            const TShapeBox& B = ShapeBoxes[Shape];
+            *Boxes++ = BoxOf(X + int64_t{Scale} * B.Left, Y + int64_t{Scale} * B.Top,
+                             X + int64_t{Scale} * B.Right, Y + int64_t{Scale} * B.Bottom);
+        }
+        // The centre, then the extra pixels in the order of their shape bits.
+        constexpr int32_t Place[6][2] = {{0, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, 0}, {2, 0}};
+        for (unsigned I = 0; I < 6; ++I)
+            if (I == 0 || (Shape & (1u << (I - 1))))
+                PutBlock(T, X + int64_t{Scale} * Place[I][0], Y + int64_t{Scale} * Place[I][1],
+                         Scale, Points, Color);
+    }
+    F.Seed = S;
+    return Boxes;
+}
+
+template <typename TPixel>
+TRect* RunFrame(const TFrame& F, TStormType Type, int32_t Scale, TPixel Color) {
+    if (Scale != 1)
+        return ScaledFrame(F, Type, Scale, Color);
+    if (Type == stRain)
+        return F.Boxes ? RainFrame<TPixel, true>(F, Color) : RainFrame<TPixel, false>(F, Color);
+    return F.Boxes ? SnowFrame<TPixel, true>(F, Color) : SnowFrame<TPixel, false>(F, Color);
 }
 
 } // namespace
@@ -256,10 +380,15 @@ TStormSprite::TStormSprite(int32_t AWidth, int32_t AHeight, uint16_t AColorIndex
     }
 }
 
+void TStormSprite::SetScale(int32_t Value) {
+    FScale = std::max(Value, 1);
+}
+
 void TStormSprite::GetBounds(TRect& ARect) {
     const TPoint P = Position();
-    ARect = TRect{P.X, P.Y, Plus(P.X, static_cast<uint32_t>(FStormWidth)),
-                  Plus(P.Y, static_cast<uint32_t>(FStormHeight))};
+    const auto Scale = static_cast<uint32_t>(FScale);
+    ARect = TRect{P.X, P.Y, Plus(P.X, Scale * static_cast<uint32_t>(FStormWidth)),
+                  Plus(P.Y, Scale * static_cast<uint32_t>(FStormHeight))};
 }
 
 void TStormSprite::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
@@ -270,32 +399,38 @@ void TStormSprite::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
 
     // A storm not yet on a surface is drawn unscrolled.
     const TPoint Pos = Position();
-    const TSpriteSurface* Surface = SpriteSurface();
+    TSpriteSurface* Surface = SpriteSurface();
     const int32_t DX = Minus(Pos.X, static_cast<uint32_t>(Surface ? Surface->OffsetX() : 0));
     const int32_t DY = Minus(Pos.Y, static_cast<uint32_t>(Surface ? Surface->OffsetY() : 0));
+    const bool Record = Surface != nullptr && Surface->TracksDamageOf(ADibCanvas);
+    if (Record)
+        FBoxes.resize(FParticleArray.size());
 
-    const TTarget Target(ADibCanvas);
-    TStormParticle* First = FParticleArray.data();
-    TStormParticle* End = First + FParticleArray.size();
     uint32_t Seed = RandSeed();
-    const bool Bytes = ADibCanvas.BitDepth() == bd8;
-    const auto Byte = static_cast<uint8_t>(FColorIndex);
+    const TFrame Frame{FParticleArray.data(),
+                       FParticleArray.data() + FParticleArray.size(),
+                       FStormWidth,
+                       FStormHeight,
+                       DX,
+                       DY,
+                       TTarget(ADibCanvas),
+                       Seed,
+                       Record ? FBoxes.data() : nullptr};
+    TRect* const BoxesEnd =
+        ADibCanvas.BitDepth() == bd8
+            ? RunFrame(Frame, FStormType, FScale, static_cast<uint8_t>(FColorIndex))
+            : RunFrame(Frame, FStormType, FScale, FColorIndex);
     if (FStormType == stRain) {
-        if (Bytes)
-            RainFrame(First, End, FStormWidth, FStormHeight, DX, DY, Target, Byte, Seed);
-        else
-            RainFrame(First, End, FStormWidth, FStormHeight, DX, DY, Target, FColorIndex, Seed);
-        // Where the last streak's LineTo leaves the pen.
-        const TStormParticle& Last = End[-1];
-        const int32_t SY = Plus(Last.Y, static_cast<uint32_t>(DY));
-        ADibCanvas.SetPenPos(TPoint{Plus(Last.X, static_cast<uint32_t>(DX)),
-                                    Plus(SY, 2 * static_cast<uint32_t>(Last.Size) + 2)});
-    } else if (Bytes) {
-        SnowFrame(First, End, FStormWidth, FStormHeight, DX, DY, Target, Byte, Seed);
-    } else {
-        SnowFrame(First, End, FStormWidth, FStormHeight, DX, DY, Target, FColorIndex, Seed);
+        // Where the last streak's LineTo leaves the pen: its last block's corner.
+        const TStormParticle& Last = FParticleArray.back();
+        const auto Scale = static_cast<uint32_t>(FScale);
+        const uint32_t LastRow = static_cast<uint32_t>(Last.Y) + 2 * Last.Size + 2;
+        ADibCanvas.SetPenPos(
+            TPoint{Plus(DX, Scale * static_cast<uint32_t>(Last.X)), Plus(DY, Scale * LastRow)});
     }
     SetRandSeed(Seed);
+    if (Record)
+        Surface->Damage().Add(FBoxes.data(), static_cast<std::size_t>(BoxesEnd - FBoxes.data()));
 }
 
 } // namespace nivora

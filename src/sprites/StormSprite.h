@@ -35,10 +35,16 @@ public:
     uint16_t ColorIndex() const { return FColorIndex; }
     void SetColorIndex(uint16_t Value) { FColorIndex = Value; }
     const std::vector<TStormParticle>& Particles() const { return FParticleArray; }
+    // The storm runs on its own area as at 1, and each of its pixels shows as a Scale x Scale
+    // block at Scale times its place from the storm's position. Below 1 counts as 1.
+    int32_t Scale() const { return FScale; }
+    void SetScale(int32_t Value);
 
+    // Scale times the storm's area.
     void GetBounds(TRect& ARect) override;
     // Moves every particle one step and draws it; ACanvas is not used.
     void Render(TCanvas* ACanvas, TDIBCanvas& ADibCanvas) override;
+    bool TracksDamage() const override { return true; }
 
 private:
     TStormType FStormType;
@@ -47,6 +53,9 @@ private:
     int32_t FStormWidth;
     int32_t FStormHeight;
     uint16_t FColorIndex = 0;
+    int32_t FScale = 1;
+    // Where the last frame drew, one box a particle drawn.
+    std::vector<TRect> FBoxes;
 };
 
 } // namespace nivora

@@ -8,7 +8,10 @@ TBitDepths TStormSpriteFactory::SupportedBitDepths() const {
 
 std::unique_ptr<TSprite> TStormSpriteFactory::CreateSprite() {
     const uint16_t Color = FStormType == stSnow ? FColorIndexSnow : FColorIndexRain;
-    return std::make_unique<TStormSprite>(FStormWidth, FStormHeight, Color, FParticles, FStormType);
+    auto Storm =
+        std::make_unique<TStormSprite>(FStormWidth, FStormHeight, Color, FParticles, FStormType);
+    Storm->SetScale(FScale);
+    return Storm;
 }
 
 } // namespace nivora

@@ -25,6 +25,9 @@ public:
     void SetStormHeight(int32_t Value) { FStormHeight = Value; }
     uint16_t ColorIndexRain() const { return FColorIndexRain; }
     void SetColorIndexRain(uint16_t Value) { FColorIndexRain = Value; }
+    // The storms' scale (TStormSprite::Scale); below 1 counts as 1.
+    int32_t Scale() const { return FScale; }
+    void SetScale(int32_t Value) { FScale = Value < 1 ? 1 : Value; }
 
     TBitDepths SupportedBitDepths() const override;
     // Raises EVantor when Particles is negative.
@@ -37,6 +40,7 @@ private:
     uint16_t FColorIndexSnow = 0;
     int32_t FStormHeight = 0;
     uint16_t FColorIndexRain = 0;
+    int32_t FScale = 1;
 };
 
 } // namespace nivora

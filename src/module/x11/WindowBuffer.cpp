@@ -6,6 +6,9 @@ namespace nivora {
 
 namespace {
 
+// Rectangles kept back while the image was busy, beyond which the frame goes whole.
+constexpr std::size_t MaxPending = 16384;
+
 TVisualFormat FormatOf(const TX11PixelLayout& L) {
     return TVisualFormat{L.BitsPerPixel, L.RedMask, L.GreenMask, L.BlueMask, L.MsbFirst};
 }
@@ -35,6 +38,16 @@ void TWindowBuffer::Free() {
 }
 
 void TWindowBuffer::Present(int32_t Width, int32_t Height) {
+    PresentRects(Width, Height, {TRect{0, 0, Width, Height}});
+}
+
+void TWindowBuffer::PresentRects(int32_t Width, int32_t Height, const std::vector<TRect>& Rects) {
+    FPending.insert(FPending.end(), Rects.begin(), Rects.end());
+    // Kept back for long, the changes are the whole frame.
+    if (FPending.size() > MaxPending) {
+        FPending.clear();
+        FWhole = true;
+    }
     if (FFrame.empty() || FWindow.ImageBusy() || !FWindow.PrepareImage())
         return;
     const int32_t W = FWindow.Width(), H = FWindow.Height();
@@ -50,14 +63,24 @@ void TWindowBuffer::Present(int32_t Width, int32_t Height) {
         FCredit->SetWidth(W);
         FConverter.Convert(FCredit->Pixels(), FCredit->Stride(), Image, Stride, W, Top);
     }
-    const int32_t Cols = std::min(Width, W);
-    const int32_t Rows = std::min(Height, H - Top);
-    if (Cols > 0 && Rows > 0)
-        FConverter.Convert(FFrame.data(), FStride, Image + Top * Stride, Stride, Cols, Rows);
-    const bool Put = FWhole ? FWindow.PutImage(0, 0, W, H)
-                            : Cols > 0 && Rows > 0 && FWindow.PutImage(0, Top, Cols, Rows);
+    const TRect Shown{0, 0, std::min(Width, W), std::min(Height, H - Top)};
+    const int32_t Pixel = FConverter.Format().BytesPerPixel();
+    FParts.clear();
+    const std::vector<TRect> All{Shown};
+    for (const TRect& R : FWhole ? All : FPending) {
+        TRect Part;
+        if (!IntersectRect(Part, R, Shown))
+            continue;
+        FConverter.Convert(FFrame.data() + Part.Top * FStride + Part.Left * 2, FStride,
+                           Image + (Top + Part.Top) * Stride + Part.Left * Pixel, Stride,
+                           Part.Right - Part.Left, Part.Bottom - Part.Top);
+        OffsetRect(Part, 0, Top);
+        FParts.push_back(Part);
+    }
+    const bool Put = FWhole ? FWindow.PutImage(0, 0, W, H) : FWindow.PutImageParts(FParts);
     if (Put) {
         FWhole = false;
+        FPending.clear();
         ++FPresents;
     }
 }

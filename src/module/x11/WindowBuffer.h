@@ -23,6 +23,8 @@ public:
     void Free() override;
     TCanvas* Canvas() override { return FCanvas.get(); }
     void Present(int32_t Width, int32_t Height) override;
+    // Converts and puts only Rects; what a busy image kept back goes with the next frame.
+    void PresentRects(int32_t Width, int32_t Height, const std::vector<TRect>& Rects) override;
 
     // The line drawn above the frames; not owned.
     void SetCredit(TCreditLine* Value) { FCredit = Value; }
@@ -41,6 +43,9 @@ private:
     int32_t FImageWidth = -1, FImageHeight = -1;
     bool FWhole = true;
     int32_t FPresents = 0;
+    // Changed since the last put, and the parts of the window they make.
+    std::vector<TRect> FPending;
+    std::vector<TRect> FParts;
 };
 
 } // namespace nivora

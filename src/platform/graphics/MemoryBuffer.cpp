@@ -60,8 +60,14 @@ void TMemoryBuffer::Free() {
     FStorage.shrink_to_fit();
 }
 
-void TMemoryBuffer::Present(int32_t, int32_t) {
+void TMemoryBuffer::Present(int32_t Width, int32_t Height) {
     ++FPresentCount;
+    FPresentedRects.assign(1, TRect{0, 0, Width, Height});
+}
+
+void TMemoryBuffer::PresentRects(int32_t, int32_t, const std::vector<TRect>& Rects) {
+    ++FPresentCount;
+    FPresentedRects = Rects;
 }
 
 } // namespace nivora

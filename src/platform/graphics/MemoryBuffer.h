@@ -68,6 +68,7 @@ public:
     void Free() override;
     TCanvas* Canvas() override { return FCanvas.get(); }
     void Present(int32_t Width, int32_t Height) override;
+    void PresentRects(int32_t Width, int32_t Height, const std::vector<TRect>& Rects) override;
     void SelectPalette(void* PaletteHandle) override { FSelectedPalettes.push_back(PaletteHandle); }
 
     // The colour table given to the last Build, if it had one.
@@ -77,6 +78,8 @@ public:
     TMemoryCanvas* MemoryCanvas() const { return FCanvas.get(); }
     int32_t BuildCount() const { return FBuildCount; }
     int32_t PresentCount() const { return FPresentCount; }
+    // What the last present copied: the whole frame as one rectangle when it went whole.
+    const std::vector<TRect>& PresentedRects() const { return FPresentedRects; }
     // Fails every Build from now on, as an exhausted system would.
     void SetFailBuilds(bool Value) { FFailBuilds = Value; }
 
@@ -87,6 +90,7 @@ private:
     std::vector<void*> FSelectedPalettes;
     int32_t FBuildCount = 0;
     int32_t FPresentCount = 0;
+    std::vector<TRect> FPresentedRects;
     bool FFailBuilds = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace nivora {
 
@@ -27,6 +28,11 @@ public:
     virtual TCanvas* Canvas() = 0;
     // Copies Width x Height pixels from the buffer's top-left corner to the window's.
     virtual void Present(int32_t Width, int32_t Height) = 0;
+    // Copies only Rects (disjoint, half-open, within Width x Height), all that changed since
+    // the last present, to the same places in the window. A buffer that cannot presents all.
+    virtual void PresentRects(int32_t Width, int32_t Height, const std::vector<TRect>& /*Rects*/) {
+        Present(Width, Height);
+    }
     // Selects and realises an OS palette on the buffer and the window; a null handle (no
     // OS palette here) changes nothing.
     virtual void SelectPalette(void* /*PaletteHandle*/) {}

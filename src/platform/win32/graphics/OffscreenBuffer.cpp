@@ -1,5 +1,6 @@
 #include "platform/controls/Control.h"
 #include "platform/graphics/GraphicsHalf.h"
+#include "platform/win32/graphics/ClipRegion.h"
 #include "platform/win32/graphics/DibHeader.h"
 #include "platform/win32/graphics/GdiCanvas.h"
 #include "platform/win32/graphics/MemoryDib.h"
@@ -23,6 +24,7 @@ public:
     void Free() override;
     TCanvas* Canvas() override { return FSection.DC() != nullptr ? &FCanvas : nullptr; }
     void Present(int32_t Width, int32_t Height) override;
+    void PresentRects(int32_t Width, int32_t Height, const std::vector<TRect>& Rects) override;
     void SelectPalette(void* PaletteHandle) override;
 
 private:
@@ -86,6 +88,22 @@ void TDibSectionBuffer::Present(int32_t Width, int32_t Height) {
     HDC WindowDC = GetDC(Window);
     if (!FScreenCopy.Present(WindowDC, FWords, Width, Height))
         BitBlt(WindowDC, 0, 0, Width, Height, FSection.DC(), 0, 0, SRCCOPY);
+    ReleaseDC(Window, WindowDC);
+}
+
+void TDibSectionBuffer::PresentRects(int32_t Width, int32_t Height,
+                                     const std::vector<TRect>& Rects) {
+    HWND Window = static_cast<HWND>(FControl.Handle());
+    if (FSection.DC() == nullptr || Window == nullptr || Rects.empty())
+        return;
+    HDC WindowDC = GetDC(Window);
+    {
+        const TClipRegion Clip(WindowDC, Rects);
+        const TRect& B = Clip.Bounds();
+        if (!FScreenCopy.PresentRects(WindowDC, FWords, Width, Height, Rects, B))
+            BitBlt(WindowDC, B.Left, B.Top, B.Right - B.Left, B.Bottom - B.Top, FSection.DC(),
+                   B.Left, B.Top, SRCCOPY);
+    }
     ReleaseDC(Window, WindowDC);
 }
 

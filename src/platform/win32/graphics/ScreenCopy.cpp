@@ -77,10 +77,11 @@ bool TScreenCopy::TablesWiden(bool Repeat) const {
     return true;
 }
 
-void TScreenCopy::WidenRows(const uint16_t* Frame, std::size_t Count) const {
+void TScreenCopy::WidenRows(const uint16_t* Frame, std::size_t First, std::size_t Count) const {
     const int Shift = FRedShift;
     const uint32_t GreenMask = FGreenMask;
-    std::size_t I = 0;
+    std::size_t I = First;
+    Count += First;
     if (FWiden) {
         // Eight pixels at a time, each channel in a 16-bit lane: shifted up to 8 bits and,
         // when the system does so, its top bits repeated below.
@@ -134,8 +135,23 @@ bool TScreenCopy::Present(HDC Target, const uint16_t* Frame, int32_t Width, int3
         return false;
     // Text drawn into the frame through the system must be there first.
     GdiFlush();
-    WidenRows(Frame, static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
+    WidenRows(Frame, 0, static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
     BitBlt(Target, 0, 0, Width, Height, FSection.DC(), 0, 0, SRCCOPY);
+    return true;
+}
+
+bool TScreenCopy::PresentRects(HDC Target, const uint16_t* Frame, int32_t Width, int32_t Height,
+                               const std::vector<TRect>& Rects, const TRect& Bounds) {
+    if (FBits == nullptr || Frame == nullptr || Width != FSection.Width() ||
+        Height != FSection.Height())
+        return false;
+    GdiFlush();
+    for (const TRect& R : Rects)
+        for (int32_t Y = R.Top; Y < R.Bottom; ++Y)
+            WidenRows(Frame, static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) + R.Left,
+                      static_cast<std::size_t>(R.Right - R.Left));
+    BitBlt(Target, Bounds.Left, Bounds.Top, Bounds.Right - Bounds.Left, Bounds.Bottom - Bounds.Top,
+           FSection.DC(), Bounds.Left, Bounds.Top, SRCCOPY);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Rect.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/win32/graphics/MemoryDib.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace nivora {
 
@@ -30,13 +32,18 @@ public:
     // Converts the frame (top-down rows of the built size) and copies it to Target at
     // (0, 0). False, doing nothing, when not ready for a frame of that size.
     bool Present(HDC Target, const uint16_t* Frame, int32_t Width, int32_t Height);
+    // The same for Rects only (within the frame), copied as Bounds to a Target already cut
+    // to them.
+    bool PresentRects(HDC Target, const uint16_t* Frame, int32_t Width, int32_t Height,
+                      const std::vector<TRect>& Rects, const TRect& Bounds);
 
 private:
     bool ReadConversion(TPixelFormat Format);
     // Whether the tables are a plain widening: each channel shifted up, its top bits
     // repeated below when Repeat.
     bool TablesWiden(bool Repeat) const;
-    void WidenRows(const uint16_t* Frame, std::size_t Count) const;
+    // Pixels First to First + Count of the frame.
+    void WidenRows(const uint16_t* Frame, std::size_t First, std::size_t Count) const;
 
     TMemoryDib FSection;
     uint32_t* FBits = nullptr;

@@ -320,7 +320,10 @@ std::unique_ptr<TX11Window> TX11Window::Open(const TX11Place& Place, std::string
         }
     }
 
-    I->Gc = XCreateGC(I->Dpy, I->Win, 0, nullptr);
+    // Puts cut to parts of the image copy from it: no event for each one.
+    XGCValues Values{};
+    Values.graphics_exposures = False;
+    I->Gc = XCreateGC(I->Dpy, I->Win, GCGraphicsExposures, &Values);
     XSync(I->Dpy, False);
     if (LastXError != 0) {
         Error = "the window cannot be drawn on";
@@ -496,6 +499,41 @@ bool TX11Window::PutImage(int32_t X, int32_t Y, int32_t Width, int32_t Height) {
         XPutImage(I.Dpy, I.Win, I.Gc, I.Image, X, Y, X, Y, static_cast<unsigned>(Width),
                   static_cast<unsigned>(Height));
     }
+    XFlush(I.Dpy);
+    return true;
+}
+
+bool TX11Window::PutImageParts(const std::vector<TRect>& Parts) {
+    TImpl& I = *FImpl;
+    if (I.Image == nullptr || I.Busy)
+        return false;
+    if (Parts.empty())
+        return true;
+    if (!I.UseShm) {
+        // Every byte of a plain put goes through the connection: only the parts.
+        for (const TRect& R : Parts)
+            XPutImage(I.Dpy, I.Win, I.Gc, I.Image, R.Left, R.Top, R.Left, R.Top,
+                      static_cast<unsigned>(R.Right - R.Left),
+                      static_cast<unsigned>(R.Bottom - R.Top));
+        XFlush(I.Dpy);
+        return true;
+    }
+    TRect Bounds = Parts.front();
+    std::vector<XRectangle> Clip;
+    Clip.reserve(Parts.size());
+    for (const TRect& R : Parts) {
+        Bounds = TRect{std::min(Bounds.Left, R.Left), std::min(Bounds.Top, R.Top),
+                       std::max(Bounds.Right, R.Right), std::max(Bounds.Bottom, R.Bottom)};
+        Clip.push_back(XRectangle{static_cast<short>(R.Left), static_cast<short>(R.Top),
+                                  static_cast<unsigned short>(R.Right - R.Left),
+                                  static_cast<unsigned short>(R.Bottom - R.Top)});
+    }
+    XSetClipRectangles(I.Dpy, I.Gc, 0, 0, Clip.data(), static_cast<int>(Clip.size()), Unsorted);
+    XShmPutImage(I.Dpy, I.Win, I.Gc, I.Image, Bounds.Left, Bounds.Top, Bounds.Left, Bounds.Top,
+                 static_cast<unsigned>(Bounds.Right - Bounds.Left),
+                 static_cast<unsigned>(Bounds.Bottom - Bounds.Top), True);
+    XSetClipMask(I.Dpy, I.Gc, None);
+    I.Busy = true;
     XFlush(I.Dpy);
     return true;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/core/Rect.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nivora {
 
@@ -88,6 +91,9 @@ public:
     bool ImageBusy() const;
     // Puts that part of the image at the same place in the window; false while busy.
     bool PutImage(int32_t X, int32_t Y, int32_t Width, int32_t Height);
+    // Puts those parts of the image (half-open rectangles of the window) at the same places:
+    // with shared memory in one put cut to them, so one completion; false while busy.
+    bool PutImageParts(const std::vector<TRect>& Parts);
 
 private:
     struct TImpl;

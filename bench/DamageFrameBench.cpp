@@ -1,0 +1,95 @@
+// One 5 ms step of the saver without a window, with damage tracking (the backdrop put back
+// only where the last step drew, the changed rectangles handed to the buffer) and, beside
+// it, the whole redraw. 700 flakes; at 3840 x 2160 the storm runs at scale 2 over 1920 x
+// 1080. The steps run on a clock of their own, 5 ms apart, and a 60 Hz display takes the
+// frame of every third or fourth, as in the saver. present_px is the pixels a copy to the
+// window takes.
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/MemoryBuffer.h"
+#include "platform/system/ScreenPresence.h"
+#include "scene/SaverScene.h"
+#include "sprites/SpriteSurface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+using namespace nivora;
+
+namespace {
+
+// A 1024 x 709 picture in the surface's format, with enough detail that no row repeats.
+std::unique_ptr<TBitmap> MakeScene() {
+    auto Scene = std::make_unique<TBitmap>();
+    Scene->SetPixelFormat(pf16bit);
+    Scene->SetSize(1024, 709);
+    for (int32_t Y = 0; Y < Scene->Height(); ++Y) {
+        uint8_t* Row = Scene->ScanLine(Y);
+        for (int32_t X = 0; X < Scene->Width(); ++X) {
+            const uint16_t Pixel = static_cast<uint16_t>((Y * 7 + X * 3) ^ (X * Y));
+            std::memcpy(Row + 2 * X, &Pixel, 2);
+        }
+    }
+    return Scene;
+}
+
+class TSixtyHertz : public IScreenPresence {
+public:
+    bool Seen() override { return true; }
+    int32_t RefreshRate() override { return 60; }
+};
+
+void BM_SaverStep(benchmark::State& State) {
+    const auto Width = static_cast<int32_t>(State.range(0));
+    const auto Height = static_cast<int32_t>(State.range(1));
+    const auto Scale = static_cast<int32_t>(State.range(2));
+    const bool Tracking = State.range(3) != 0;
+    const auto Scene = MakeScene();
+
+    TScoped<TSpriteSurface> Surface(nullptr);
+    TSaverScene::SetUpSurface(Surface);
+    Surface.SetDamageTracking(Tracking);
+    auto Owned = std::make_unique<TMemoryBuffer>();
+    const TMemoryBuffer& Buffer = *Owned;
+    Surface.SetBuffer(std::move(Owned));
+    Surface.SetPresence(std::make_unique<TSixtyHertz>());
+    uint32_t Now = 0;
+    Surface.SetClock([&Now] { return Now; });
+    Surface.SetBounds(0, 0, Width, Height);
+    TSaverScene Saver(nullptr, Surface);
+    Surface.BeforeSpriteRender = [&](TObject*, TCanvas* Canvas, TDIBCanvas* Dib) {
+        Saver.DrawBackdrop(*Canvas, *Dib);
+    };
+    Saver.SetPicture(*Scene);
+    Saver.Storm().SetParticles(700);
+    Saver.Storm().SetScale(Scale);
+    Saver.StartStorm(Width / Scale, Height / Scale);
+    // The first steps build the buffer and stretch the scene.
+    for (int I = 0; I < 3; ++I)
+        Surface.RenderFrame();
+
+    double Presented = 0;
+    int32_t Copies = Buffer.PresentCount();
+    const int32_t FirstCopy = Copies;
+    for (auto _ : State) {
+        Surface.RenderFrame();
+        Now += 5;
+        if (Buffer.PresentCount() == Copies)
+            continue;
+        Copies = Buffer.PresentCount();
+        for (const TRect& R : Buffer.PresentedRects())
+            Presented += double(R.Right - R.Left) * double(R.Bottom - R.Top);
+    }
+    State.counters["present_px"] = Presented / std::max(1, Copies - FirstCopy);
+}
+BENCHMARK(BM_SaverStep)
+    ->ArgNames({"w", "h", "scale", "damage"})
+    ->Args({1366, 768, 1, 1})
+    ->Args({1366, 768, 1, 0})
+    ->Args({3840, 2160, 2, 1})
+    ->Args({3840, 2160, 2, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
