@@ -20,6 +20,13 @@ void TCreditLine::SetWidth(int32_t Value) {
     FWidth = Value;
 }
 
+void TCreditLine::SetScale(int32_t Value) {
+    Value = std::max(1, Value);
+    if (Value != FScale)
+        FPainted = false;
+    FScale = Value;
+}
+
 const uint8_t* TCreditLine::Pixels() {
     if (!FPainted)
         Paint();
@@ -27,16 +34,16 @@ const uint8_t* TCreditLine::Pixels() {
 }
 
 void TCreditLine::Paint() {
-    FPixels.assign(static_cast<std::size_t>(Stride()) * Height, 0);
+    FPixels.assign(static_cast<std::size_t>(Stride()) * Height(), 0);
     FPainted = true;
     if (FWidth == 0)
         return;
     TSmoothLabel Label(nullptr);
     Label.SetTextEngine(&FEngine);
-    TCreditLineStyle::Apply(Label);
-    Label.SetBounds(0, 0, FWidth, Height);
+    TCreditLineStyle::Apply(Label, FScale);
+    Label.SetBounds(0, 0, FWidth, Height());
     Label.SetCaption(FCaption);
-    TFrameCanvas Canvas(TPixelTarget{FPixels.data(), Stride(), FWidth, Height, pf16bit}, FEngine);
+    TFrameCanvas Canvas(TPixelTarget{FPixels.data(), Stride(), FWidth, Height(), pf16bit}, FEngine);
     Label.PaintWith(Canvas);
 }
 

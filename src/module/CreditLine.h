@@ -14,7 +14,8 @@ namespace nivora {
 // window's width.
 class TCreditLine {
 public:
-    static constexpr int32_t Height = TCreditLineStyle::Height;
+    // Rows at scale 1; the line is Scale times taller, its text drawn at that size.
+    static constexpr int32_t BaseHeight = TCreditLineStyle::Height;
 
     explicit TCreditLine(TSmoothTextEngine& Engine) : FEngine(Engine) {}
 
@@ -22,6 +23,9 @@ public:
     void SetCaption(const std::string& Value);
     int32_t Width() const { return FWidth; }
     void SetWidth(int32_t Value);
+    int32_t Scale() const { return FScale; }
+    void SetScale(int32_t Value);
+    int32_t Height() const { return BaseHeight * FScale; }
 
     // Rows top-down, 2 * Width bytes each; painted when first asked after a change.
     const uint8_t* Pixels();
@@ -33,6 +37,7 @@ private:
     TSmoothTextEngine& FEngine;
     std::string FCaption;
     int32_t FWidth = 0;
+    int32_t FScale = 1;
     bool FPainted = false;
     std::vector<uint8_t> FPixels;
 };

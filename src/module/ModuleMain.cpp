@@ -8,6 +8,7 @@
 #include "platform/graphics/MemoryBuffer.h"
 #include "platform/posix/graphics/PngFile.h"
 #include "platform/posix/system/TerminationSignals.h"
+#include "scene/DisplayScale.h"
 #include "text/SmoothText.h"
 
 #include <ostream>
@@ -24,8 +25,12 @@ namespace {
 int Render(const TModuleOptions& Options, std::ostream& Err) {
     TSaverModule Module(Options, SmoothTextEngine(), LoadBuiltInScene,
                         std::make_unique<TMemoryBuffer>(), nullptr);
+    const int32_t Scale = Options.Scale > 0
+                              ? Options.Scale
+                              : TDisplayScale::ForScreen(Options.Width, Options.Height, {});
+    Module.SetScale(Scale);
     Module.SetWindowSize(Options.Width, Options.Height);
-    Module.Start(Options.Width, Options.Height, false);
+    Module.Start(Options.Width, Options.Height, false, Scale);
     for (int32_t Frame = 0; Frame < Options.RenderFrame; ++Frame)
         Module.Surface().RenderFrame();
     const std::vector<uint8_t> Picture = Module.WindowPicture(Options.Width, Options.Height);

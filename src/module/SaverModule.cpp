@@ -31,14 +31,18 @@ TSaverModule::~TSaverModule() {
     FSurface.BeforeSpriteRender = nullptr;
 }
 
-void TSaverModule::SetWindowSize(int32_t Width, int32_t Height) {
-    FCredit.SetWidth(Width);
-    FSurface.SetBounds(0, TCreditLine::Height, std::max(0, Width),
-                       std::max(0, Height - TCreditLine::Height));
+void TSaverModule::SetScale(int32_t Scale) {
+    FCredit.SetScale(Scale);
 }
 
-void TSaverModule::Start(int32_t DisplayWidth, int32_t DisplayHeight, bool Run) {
-    FCore.Start(DisplayWidth, DisplayHeight);
+void TSaverModule::SetWindowSize(int32_t Width, int32_t Height) {
+    FCredit.SetWidth(Width);
+    FSurface.SetBounds(0, FCredit.Height(), std::max(0, Width),
+                       std::max(0, Height - FCredit.Height()));
+}
+
+void TSaverModule::Start(int32_t DisplayWidth, int32_t DisplayHeight, bool Run, int32_t Scale) {
+    FCore.Start(DisplayWidth, DisplayHeight, Scale);
     FSurface.SetActive(Run);
 }
 
@@ -47,17 +51,17 @@ std::vector<uint8_t> TSaverModule::WindowPicture(int32_t Width, int32_t Height) 
     std::vector<uint8_t> Picture(Stride * static_cast<std::size_t>(std::max(0, Height)), 0);
     FCredit.SetWidth(Width);
     const uint8_t* Credit = FCredit.Pixels();
-    for (int32_t Y = 0; Y < std::min(Height, TCreditLine::Height); ++Y)
+    for (int32_t Y = 0; Y < std::min(Height, FCredit.Height()); ++Y)
         std::memcpy(Picture.data() + Y * Stride, Credit + Y * FCredit.Stride(), Stride);
     const TDIBCanvas& Frame = FSurface.DIBCanvas();
     if (Frame.Bits() == nullptr || Frame.Height() <= 0)
         return Picture;
     const std::ptrdiff_t FrameStride = Frame.RowBytes16();
-    const int32_t Rows = std::min(Frame.Height(), Height - TCreditLine::Height);
+    const int32_t Rows = std::min(Frame.Height(), Height - FCredit.Height());
     const std::size_t Bytes = static_cast<std::size_t>(std::min(Frame.Width(), Width)) * 2;
     for (int32_t Y = 0; Y < Rows; ++Y) {
         const int32_t Row = Frame.BottomUp() ? Frame.Height() - 1 - Y : Y;
-        std::memcpy(Picture.data() + (Y + TCreditLine::Height) * Stride,
+        std::memcpy(Picture.data() + (Y + FCredit.Height()) * Stride,
                     Frame.Bits() + Row * FrameStride, Bytes);
     }
     return Picture;

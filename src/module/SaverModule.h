@@ -32,10 +32,14 @@ public:
     TSaverScene& Scene() { return FCore.Scene(); }
     TCreditLine& Credit() { return FCredit; }
 
+    // Device pixels one of the saver's pixels takes: the credit line's text is drawn that much
+    // larger, and Start's storm plots blocks that size. Before SetWindowSize.
+    void SetScale(int32_t Scale);
     // The window's size: the credit line across its top, the surface below.
     void SetWindowSize(int32_t Width, int32_t Height);
-    // Lets the storm loose over the display's size; with Run, the pacing thread starts.
-    void Start(int32_t DisplayWidth, int32_t DisplayHeight, bool Run);
+    // Lets the storm loose over the display's size at Scale; with Run, the pacing thread
+    // starts.
+    void Start(int32_t DisplayWidth, int32_t DisplayHeight, bool Run, int32_t Scale = 1);
 
     // The whole window after the frames so far, as 16-bit pixels, rows 2 * Width apart:
     // the credit line, the surface's last frame, black where neither reaches.

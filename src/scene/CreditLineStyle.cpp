@@ -4,12 +4,12 @@
 
 namespace nivora {
 
-void TCreditLineStyle::Apply(TSmoothLabel& Label) {
+void TCreditLineStyle::Apply(TSmoothLabel& Label, int32_t Scale) {
     Label.SetAutoSize(false);
     Label.SetAlignment(taCenter);
     Label.SetColor(clBlack);
     Label.Font().Name = "Arial";
-    Label.Font().Height = -11;
+    Label.Font().Height = -11 * (Scale < 1 ? 1 : Scale);
     Label.Font().Color = clGray;
 }
 

@@ -14,8 +14,9 @@ inline constexpr char CreditLine[] = "Nivora Screensaver 2.0  -  snow by Nivora 
 struct TCreditLineStyle {
     static constexpr int32_t Height = 14;
 
-    // Everything but the label's place and caption.
-    static void Apply(TSmoothLabel& Label);
+    // Everything but the label's place and caption, for a screen of that scale: the font is
+    // Scale times larger, so the text stays smooth.
+    static void Apply(TSmoothLabel& Label, int32_t Scale = 1);
 };
 
 } // namespace nivora

@@ -1,5 +1,7 @@
 #include "scene/MonitorLayout.h"
 
+#include "scene/DisplayScale.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,9 +31,13 @@ TMonitorLayout::TMonitorLayout(const TRect& Desktop, const std::vector<TMonitor>
             PrimaryFound = true;
         }
         FMonitors.push_back(Shown);
+        FScales.push_back(TDisplayScale::ForDpi(Monitor.Dpi));
     }
-    if (FMonitors.empty())
+    if (FMonitors.empty()) {
         FMonitors.push_back(Window);
+        FScales.push_back(1);
+    }
+    FCreditHeight *= PrimaryScale();
 }
 
 TRect TMonitorLayout::CreditLine() const {
@@ -75,6 +81,24 @@ int32_t TMonitorLayout::SnowCount(int32_t Stored, int32_t Max) const {
         return std::clamp(Stored, 0, Max);
     const double Scaled = std::round(Stored * (CoveredArea(FMonitors) / Primary));
     return static_cast<int32_t>(std::clamp(Scaled, 0.0, static_cast<double>(Max)));
+}
+
+std::vector<TStormArea> TMonitorLayout::Storms(int32_t Stored, int32_t Max) const {
+    if (std::all_of(FScales.begin(), FScales.end(), [&](int32_t S) { return S == FScales[0]; }))
+        return {TStormArea{TRect{0, 0, Width(), Height()}, FScales[0], SnowCount(Stored, Max)}};
+    const auto Logical = [&](std::size_t I) {
+        return Area(FMonitors[I]) / FScales[I] / FScales[I];
+    };
+    const double Primary = Logical(FPrimary);
+    std::vector<TStormArea> Found;
+    for (std::size_t I = 0; I < FMonitors.size(); ++I) {
+        if (I != FPrimary && FMonitors[I] == this->Primary())
+            continue;
+        const double Count = Primary > 0 ? std::round(Stored * Logical(I) / Primary) : 0.0;
+        Found.push_back(TStormArea{FMonitors[I], FScales[I],
+                                   static_cast<int32_t>(std::clamp(Count, 0.0, double(Max)))});
+    }
+    return Found;
 }
 
 double CoveredArea(const std::vector<TRect>& Rects) {

@@ -30,12 +30,14 @@ bool TSaverCore::LoadScene(const TSaverConfig& Config) {
 }
 
 void TSaverCore::Start(const TMonitorLayout& Layout) {
-    FScene.Storm().SetParticles(Layout.SnowCount(FConfig.SnowCount, SnowCountSetting.High));
-    Start(Layout.Width(), Layout.Height());
+    const TRect Surface = Layout.Surface();
+    FScene.StartStorms(Layout.Storms(FConfig.SnowCount, SnowCountSetting.High),
+                       TPoint{Surface.Left, Surface.Top});
+    FStarted = true;
 }
 
-void TSaverCore::Start(int32_t Width, int32_t Height) {
-    FScene.StartStorm(Width, Height);
+void TSaverCore::Start(int32_t Width, int32_t Height, int32_t Scale) {
+    FScene.StartStorms({TStormArea{TRect{0, 0, Width, Height}, Scale, FConfig.SnowCount}}, {});
     FStarted = true;
 }
 
@@ -46,8 +48,9 @@ void TSaverCore::Place(const TMonitorLayout& Layout, const TRect& SurfaceBounds)
 void TSaverCore::Reshape(const TMonitorLayout& Layout) {
     if (!FStarted)
         return;
-    FScene.Storm().SetParticles(Layout.SnowCount(FConfig.SnowCount, SnowCountSetting.High));
-    FScene.RestartStorm(Layout.Width(), Layout.Height());
+    const TRect Surface = Layout.Surface();
+    FScene.RestartStorms(Layout.Storms(FConfig.SnowCount, SnowCountSetting.High),
+                         TPoint{Surface.Left, Surface.Top});
 }
 
 bool TSaverCore::Draw(TCanvas* Canvas, TDIBCanvas* Dib, uint32_t Now) {

@@ -36,10 +36,11 @@ public:
     // The user's scene when Config chooses one. A file that is no picture we can show leaves
     // the scene held so far, and the credit line says so; false then.
     bool LoadScene(const TSaverConfig& Config);
-    // The storm over the whole desktop, as much snow on every monitor as on the primary.
+    // The storm over the whole desktop, as much snow on every monitor as on the primary, each
+    // monitor's at its own scale.
     void Start(const TMonitorLayout& Layout);
-    // The storm over an area of Width x Height with the count as set.
-    void Start(int32_t Width, int32_t Height);
+    // The storm over Width x Height device pixels at Scale, with the count as set.
+    void Start(int32_t Width, int32_t Height, int32_t Scale = 1);
     bool Started() const { return FStarted; }
     // Where the scene goes on a surface placed at SurfaceBounds: once on every monitor.
     void Place(const TMonitorLayout& Layout, const TRect& SurfaceBounds);

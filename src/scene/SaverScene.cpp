@@ -1,5 +1,7 @@
 #include "scene/SaverScene.h"
 
+#include <algorithm>
+
 namespace nivora {
 
 namespace {
@@ -73,18 +75,43 @@ void TSaverScene::SetPicture(const TBitmap& Picture) {
     FBackdrop.Invalidate();
 }
 
-void TSaverScene::StartStorm(int32_t Width, int32_t Height) {
+TSprite* TSaverScene::StartStorm(int32_t Width, int32_t Height) {
     FStorm->SetStormType(stSnow);
     FStorm->SetStormHeight(Height);
     FStorm->SetStormWidth(Width);
-    FSnowEngine->AddSprite(FStorm->CreateSprite());
+    return FSnowEngine->AddSprite(FStorm->CreateSprite());
 }
 
 void TSaverScene::RestartStorm(int32_t Width, int32_t Height) {
+    EndStorms();
+    StartStorm(Width, Height);
+}
+
+void TSaverScene::StartStorms(const std::vector<TStormArea>& Areas, TPoint Origin) {
+    for (const TStormArea& Area : Areas) {
+        const int32_t Scale = std::max(Area.Scale, 1);
+        FStorm->SetScale(Scale);
+        FStorm->SetParticles(Area.Count);
+        // Logical pixels enough to reach the area's last device pixel.
+        TSprite* Storm = StartStorm((Area.Bounds.Right - Area.Bounds.Left + Scale - 1) / Scale,
+                                    (Area.Bounds.Bottom - Area.Bounds.Top + Scale - 1) / Scale);
+        // One storm starts at the surface's corner, as it always has.
+        if (Areas.size() > 1 && Storm != nullptr) {
+            Storm->SetX(static_cast<float>(Area.Bounds.Left - Origin.X));
+            Storm->SetY(static_cast<float>(Area.Bounds.Top - Origin.Y));
+        }
+    }
+}
+
+void TSaverScene::RestartStorms(const std::vector<TStormArea>& Areas, TPoint Origin) {
+    EndStorms();
+    StartStorms(Areas, Origin);
+}
+
+void TSaverScene::EndStorms() {
     // Admitted or still waiting for its first frame, the old storm goes at the next pass.
     for (int32_t I = FSnowEngine->SpriteCount() + FSnowEngine->PendingCount(); I-- > 0;)
         FSnowEngine->KillSprite(FSnowEngine->Sprites(I));
-    StartStorm(Width, Height);
 }
 
 void TSaverScene::DrawBackdrop(TCanvas& Canvas, TDIBCanvas& Dib) {

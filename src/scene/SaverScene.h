@@ -4,6 +4,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "raster/DIBCanvas.h"
+#include "scene/MonitorLayout.h"
 #include "scene/SettingsSchema.h"
 #include "sprites/BitmapSpriteFactory.h"
 #include "sprites/SceneBackdrop.h"
@@ -50,16 +51,23 @@ public:
     // Takes a copy of Picture; raises, leaving the old one, when it cannot be converted.
     void SetPicture(const TBitmap& Picture);
 
-    // Lets the storm loose over a desktop of Width x Height with the flakes set on Storm().
-    void StartStorm(int32_t Width, int32_t Height);
-    // The storm let loose before ends; a new one starts as StartStorm does.
+    // Lets a storm loose over Width x Height logical pixels with the flakes and the scale set
+    // on Storm(); the storm made.
+    TSprite* StartStorm(int32_t Width, int32_t Height);
+    // The storms let loose before end; a new one starts as StartStorm does.
     void RestartStorm(int32_t Width, int32_t Height);
+    // One storm for each area, with its scale and count, over its rectangle of a window whose
+    // surface lies at Origin. A single storm starts at the surface's corner.
+    void StartStorms(const std::vector<TStormArea>& Areas, TPoint Origin);
+    void RestartStorms(const std::vector<TStormArea>& Areas, TPoint Origin);
     // The picture stretched over Canvas's clip rectangle, or over each of the areas set
     // (one for each monitor): the surface's BeforeSpriteRender.
     void DrawBackdrop(TCanvas& Canvas, TDIBCanvas& Dib);
     void SetBackdropAreas(std::vector<TRect> Areas) { FBackdrop.SetAreas(std::move(Areas)); }
 
 private:
+    void EndStorms();
+
     TSpriteSurface& FSurface;
     TStormSpriteFactory* FStorm;
     TSpriteEngine* FSnowEngine;

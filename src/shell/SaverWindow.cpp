@@ -222,9 +222,11 @@ void TForm1::CoverDesktop() {
     const TRect& Desktop = Layout.Desktop();
     SetWindowState(wsNormal);
     SetBounds(Desktop.Left, Desktop.Top, Layout.Width(), Layout.Height());
+    // Drawn at the primary monitor's DPI: a larger font, not larger pixels.
+    TCreditLineStyle::Apply(*title1, Layout.PrimaryScale());
     if (Layout.CreditLineSpansWindow()) {
         title1->SetAlign(alTop);
-        title1->SetHeight(CreditLineHeight);
+        title1->SetHeight(Layout.CreditHeight());
         Surface1->SetLeft(0);
         Surface1->SetTop(title1->Height());
     } else {

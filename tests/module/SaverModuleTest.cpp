@@ -128,6 +128,48 @@ TEST_F(SaverModuleTest, TheCountSetsTheFlakes) {
     EXPECT_EQ(Make(Options)->Scene().Storm().Particles(), 99999);
 }
 
+// On a screen over 2560 pixels a side the snow is drawn in 2 x 2 blocks and the credit line
+// at twice the size: every pixel the snow changes lies in a whole block of snow (but on the
+// surface's last row and column, which a flake's pixel never reaches).
+TEST_F(SaverModuleTest, AtScale2FlakesAreBlocksAndTheCreditLineDoubles) {
+    constexpr int32_t W = 2600, H = 1500, Scale = 2;
+    const auto Frame = [&](int32_t Count) {
+        SetRandSeed(0);
+        TModuleOptions Options;
+        Options.Config.SnowCount = Count;
+        auto Module = Make(Options);
+        Module->SetScale(Scale);
+        Module->SetWindowSize(W, H);
+        Module->Start(W, H, false, Scale);
+        for (int32_t I = 0; I < 10; ++I)
+            Module->Surface().RenderFrame();
+        EXPECT_EQ(Module->Credit().Height(), 28);
+        return Module->WindowPicture(W, H);
+    };
+    const std::vector<uint8_t> Scene = Frame(0), Snowy = Frame(700);
+    int32_t Changed = 0, Ink = 0;
+    for (int32_t Y = 28; Y + 2 < H; Y += 2)
+        for (int32_t X = 0; X + 2 < W; X += 2) {
+            int32_t InBlock = 0;
+            for (int32_t D = 0; D < 4; ++D)
+                InBlock += At(Snowy, W, X + D % 2, Y + D / 2) != At(Scene, W, X + D % 2, Y + D / 2);
+            ASSERT_TRUE(InBlock == 0 || InBlock == 4)
+                << X << "," << Y << ": " << At(Snowy, W, X, Y) << " " << At(Snowy, W, X + 1, Y)
+                << " " << At(Snowy, W, X, Y + 1) << " " << At(Snowy, W, X + 1, Y + 1) << " over "
+                << At(Scene, W, X, Y) << " " << At(Scene, W, X + 1, Y) << " "
+                << At(Scene, W, X, Y + 1) << " " << At(Scene, W, X + 1, Y + 1);
+            Changed += InBlock;
+        }
+    // 700 flakes of 1 to 6 logical pixels, some hidden behind others.
+    EXPECT_GT(Changed, 700 * 4);
+    EXPECT_LT(Changed, 700 * 6 * 4);
+    // The credit line's text reaches below the 14 rows of scale 1.
+    for (int32_t Y = 14; Y < 28; ++Y)
+        for (int32_t X = 0; X < W; ++X)
+            Ink += At(Snowy, W, X, Y) != 0;
+    EXPECT_GT(Ink, 300);
+}
+
 // Grey smoothed text centred on black, from the system's font.
 TEST_F(SaverModuleTest, TheCreditLineIsCentredGreyTextOnBlack) {
     TCreditLine Credit(SmoothTextEngine());
@@ -136,7 +178,7 @@ TEST_F(SaverModuleTest, TheCreditLineIsCentredGreyTextOnBlack) {
     const uint8_t* Pixels = Credit.Pixels();
     int32_t Left = 800, Right = -1, Lit = 0;
     bool Grey = true;
-    for (int32_t Y = 0; Y < TCreditLine::Height; ++Y)
+    for (int32_t Y = 0; Y < TCreditLine::BaseHeight; ++Y)
         for (int32_t X = 0; X < 800; ++X) {
             const uint8_t* P = Pixels + Y * Credit.Stride() + 2 * X;
             const uint16_t V = static_cast<uint16_t>(P[0] | (P[1] << 8));
@@ -156,7 +198,7 @@ TEST_F(SaverModuleTest, TheCreditLineIsCentredGreyTextOnBlack) {
     // An empty caption leaves the strip black.
     Credit.SetCaption("");
     Credit.SetWidth(10);
-    for (int32_t I = 0; I < 10 * TCreditLine::Height * 2; ++I)
+    for (int32_t I = 0; I < 10 * TCreditLine::BaseHeight * 2; ++I)
         ASSERT_EQ(Credit.Pixels()[I], 0);
 }
 

@@ -158,3 +158,59 @@ TEST(MonitorLayoutTest, CoveredAreaCountsOverlapsOnce) {
 
 } // namespace
 } // namespace nivora
+
+namespace nivora {
+namespace {
+
+// Storms by the monitors' scales: one over the window while every monitor has the same,
+// else one per monitor with the stored density over its logical area.
+TEST(MonitorLayoutTest, StormsFollowEachMonitorsScale) {
+    struct TCase {
+        const char* Name;
+        TRect Desktop;
+        std::vector<TMonitor> Monitors;
+        std::vector<TStormArea> Storms;
+        int32_t CreditHeight;
+    };
+    const TCase Cases[] = {
+        {"one 96-DPI monitor, as always",
+         {0, 0, 1366, 768},
+         {{{0, 0, 1366, 768}, true, 96}},
+         {{{0, 0, 1366, 768}, 1, 700}},
+         14},
+        {"one 4K monitor at 200 %",
+         {0, 0, 3840, 2160},
+         {{{0, 0, 3840, 2160}, true, 192}},
+         {{{0, 0, 3840, 2160}, 2, 700}},
+         28},
+        {"two at 150 %: one storm, the primary's density",
+         {0, 0, 5120, 1440},
+         {{{0, 0, 2560, 1440}, true, 144}, {{2560, 0, 5120, 1440}, false, 144}},
+         {{{0, 0, 5120, 1440}, 2, 1400}},
+         28},
+        {"a 4K monitor at 200 % beside a 96-DPI primary",
+         {0, 0, 5206, 2160},
+         {{{0, 0, 1366, 768}, true, 96}, {{1366, 0, 5206, 2160}, false, 192}},
+         {{{0, 0, 1366, 768}, 1, 700}, {{1366, 0, 5206, 2160}, 2, 1384}},
+         14},
+        {"a 200 % primary beside a 96-DPI one, left of it",
+         {-1920, 0, 3840, 2160},
+         {{{0, 0, 3840, 2160}, true, 192}, {{-1920, 0, 0, 1080}, false, 96}},
+         {{{1920, 0, 5760, 2160}, 2, 700}, {{0, 0, 1920, 1080}, 1, 700}},
+         28},
+        {"a mirror of the primary at another scale adds no storm",
+         {0, 0, 1920, 1080},
+         {{{0, 0, 1920, 1080}, true, 96}, {{0, 0, 1920, 1080}, false, 192}},
+         {{{0, 0, 1920, 1080}, 1, 700}},
+         14},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TMonitorLayout Layout(C.Desktop, C.Monitors, 14);
+        EXPECT_EQ(Layout.Storms(700, 99999), C.Storms);
+        EXPECT_EQ(Layout.CreditLine().Bottom - Layout.CreditLine().Top, C.CreditHeight);
+    }
+}
+
+} // namespace
+} // namespace nivora

@@ -179,6 +179,53 @@ TEST_F(SaverWindowTest, TwoMonitorsEachGetTheSceneTheCreditLineStaysOnThePrimary
     EXPECT_GT(Lit, 1000);
 }
 
+// A 96-DPI primary beside a 4K monitor at 200 %: each gets its own storm over its own
+// rectangle, the dense one's drawn in 2 x 2 blocks with the count for its logical area.
+TEST_F(SaverWindowTest, MonitorsOfDifferentScalesGetAStormEach) {
+    System.Desktop = TRect{0, 0, 5206, 2160};
+    System.MonitorList = {TMonitor{TRect{0, 0, 1366, 768}, true, 96},
+                          TMonitor{TRect{1366, 0, 5206, 2160}, false, 192}};
+    Create();
+    Form->FormShow(Form.get());
+    Form->FormActivate(Form.get());
+    EXPECT_EQ(Form->title1->BoundsRect(), (TRect{0, 0, 1366, 14}));
+    Form->Surface1->SetActive(false);
+    Form->Surface1->SetBuffer(std::make_unique<TMemoryBuffer>());
+    Form->Surface1->RenderFrame();
+    ASSERT_EQ(Form->SpriteEngine2->SpriteCount(), 2);
+    struct TExpected {
+        float X;
+        int32_t Scale, Width, Height, Particles;
+    };
+    // 700 over 1366 x 768; the 4K monitor's 1920 x 1080 logical pixels get 1384.
+    const TExpected Expected[] = {{0, 1, 1366, 768, 700}, {1366, 2, 1920, 1080, 1384}};
+    for (int32_t I = 0; I < 2; ++I) {
+        const TStormSprite* Storm = nullptr;
+        for (int32_t J = 0; J < 2; ++J)
+            if (Form->SpriteEngine2->Sprites(J)->X() == Expected[I].X)
+                Storm = dynamic_cast<const TStormSprite*>(Form->SpriteEngine2->Sprites(J));
+        ASSERT_NE(Storm, nullptr) << I;
+        EXPECT_EQ(Storm->X(), Expected[I].X) << I;
+        EXPECT_EQ(Storm->Scale(), Expected[I].Scale) << I;
+        EXPECT_EQ(Storm->StormWidth(), Expected[I].Width) << I;
+        EXPECT_EQ(Storm->StormHeight(), Expected[I].Height) << I;
+        EXPECT_EQ(Storm->ParticleCount(), Expected[I].Particles) << I;
+    }
+}
+
+// The credit line on a 200 % primary: twice as tall, its font twice as large.
+TEST_F(SaverWindowTest, TheCreditLineFollowsThePrimarysScale) {
+    System.Desktop = TRect{0, 0, 3840, 2160};
+    System.MonitorList = {TMonitor{TRect{0, 0, 3840, 2160}, true, 192}};
+    Create();
+    Form->FormShow(Form.get());
+    Form->FormActivate(Form.get());
+    EXPECT_EQ(Form->title1->BoundsRect(), (TRect{0, 0, 3840, 28}));
+    EXPECT_EQ(Form->title1->Font().Height, -22);
+    EXPECT_EQ(Form->Surface1->Top(), 28);
+    ASSERT_EQ(Form->SpriteEngine2->SpriteCount() + Form->SpriteEngine2->PendingCount(), 1);
+}
+
 TEST_F(SaverWindowTest, EveryTaskbarIsHiddenEachShownAgainOnlyWhenTheSaverHidIt) {
     SetTwoMonitors(System);
     // The primary's and the taller monitor's are showing; a third monitor's the user hid.

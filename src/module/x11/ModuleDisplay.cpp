@@ -4,6 +4,7 @@
 #include "module/x11/WindowBuffer.h"
 #include "module/x11/WindowPresence.h"
 #include "platform/x11/controls/X11Loop.h"
+#include "scene/DisplayScale.h"
 #include "text/SmoothText.h"
 
 #include <algorithm>
@@ -49,10 +50,15 @@ int ShowOnDisplay(const std::string& Program, const TModuleOptions& Options, std
     TSaverModule Module(Options, Engine, LoadBuiltInScene, std::move(Buffer),
                         std::make_unique<TWindowPresence>(*Window));
     Frames.SetCredit(&Module.Credit());
+    const int32_t Scale =
+        Options.Scale > 0
+            ? Options.Scale
+            : TDisplayScale::ForScreen(Window->Width(), Window->Height(), Window->Dpi());
+    Module.SetScale(Scale);
     Module.SetWindowSize(Window->Width(), Window->Height());
     // The storm covers the screen, as the saver's covers the desktop.
     Module.Start(std::max(Window->ScreenWidth(), Window->Width()),
-                 std::max(Window->ScreenHeight(), Window->Height()), true);
+                 std::max(Window->ScreenHeight(), Window->Height()), true, Scale);
 
     TX11Loop Loop;
     const bool OwnWindow = Place.Kind == TX11Place::Own;

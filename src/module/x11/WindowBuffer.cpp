@@ -58,7 +58,7 @@ void TWindowBuffer::PresentRects(int32_t Width, int32_t Height, const std::vecto
     }
     uint8_t* Image = FWindow.ImageData();
     const std::ptrdiff_t Stride = FWindow.ImageStride();
-    const int32_t Top = std::min(TCreditLine::Height, H);
+    const int32_t Top = std::min(FCredit != nullptr ? FCredit->Height() : 0, H);
     if (FWhole && FCredit != nullptr) {
         FCredit->SetWidth(W);
         FConverter.Convert(FCredit->Pixels(), FCredit->Stride(), Image, Stride, W, Top);
