@@ -1,6 +1,5 @@
 #include "platform/controls/Control.h"
 #include "platform/graphics/OffscreenBuffer.h"
-#include "platform/win32/graphics/ClipRegion.h"
 #include "platform/win32/graphics/DibHeader.h"
 #include "platform/win32/graphics/GdiCanvas.h"
 #include "platform/win32/graphics/ScreenCopy.h"
@@ -24,6 +23,9 @@ public:
     TCanvas* Canvas() override { return FBufferDC != nullptr ? &FCanvas : nullptr; }
     void Present(int32_t Width, int32_t Height) override;
     void PresentRects(int32_t Width, int32_t Height, const std::vector<TRect>& Rects) override;
+    // A copy costs about as much as a thousand pixels copied with a whole frame (Wine 8
+    // in Xvfb, where a clip region of many rectangles costs more than the copies).
+    std::size_t MostPresentRects() const override { return FPixels / 1024; }
     void SelectPalette(void* PaletteHandle) override;
 
 private:
@@ -36,6 +38,7 @@ private:
     HPALETTE FOldPalette = nullptr;
     TGdiCanvas FCanvas;
     const uint16_t* FWords = nullptr;
+    std::size_t FPixels = 0;
     TScreenCopy FScreenCopy;
 };
 
@@ -76,6 +79,7 @@ void* TDibSectionBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Heigh
     FOldBitmap = SelectObject(FBufferDC, FBufferBitmap);
     FCanvas.SetHandle(FBufferDC);
     FWords = static_cast<const uint16_t*>(Bits);
+    FPixels = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
     FScreenCopy.Build(static_cast<HWND>(FControl.Handle()), Format, Width, Height);
     return Bits;
 }
@@ -115,13 +119,10 @@ void TDibSectionBuffer::PresentRects(int32_t Width, int32_t Height,
     if (FBufferDC == nullptr || Window == nullptr || Rects.empty())
         return;
     HDC WindowDC = GetDC(Window);
-    {
-        const TClipRegion Clip(WindowDC, Rects);
-        const TRect& B = Clip.Bounds();
-        if (!FScreenCopy.PresentRects(WindowDC, FWords, Width, Height, Rects, B))
-            BitBlt(WindowDC, B.Left, B.Top, B.Right - B.Left, B.Bottom - B.Top, FBufferDC, B.Left,
-                   B.Top, SRCCOPY);
-    }
+    if (!FScreenCopy.PresentRects(WindowDC, FWords, Width, Height, Rects))
+        for (const TRect& R : Rects)
+            BitBlt(WindowDC, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top, FBufferDC, R.Left,
+                   R.Top, SRCCOPY);
     ReleaseDC(Window, WindowDC);
 }
 
