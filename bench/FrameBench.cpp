@@ -1,13 +1,21 @@
 // One whole frame of the saver without a window: blank, the scene stretched over the
 // buffer, the snow moved and drawn. Beside it, in the same run and taking turns with it, a
 // memcpy of the frame's bytes: x_memcpy is the frame's time over the copy's.
+//
+// BM_SaverStep: one 5 ms step with damage tracking (the backdrop put back only where the last
+// step drew, the changed rectangles handed to the buffer) and, beside it, the whole redraw.
+// 700 flakes; at 3840 x 2160 the storm runs at scale 2 over 1920 x 1080. The steps run on a
+// clock of their own, 5 ms apart, and a 60 Hz display takes the frame of every third or
+// fourth, as in the saver. present_px is the pixels a copy to the window takes.
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/MemoryBuffer.h"
+#include "platform/system/ScreenPresence.h"
 #include "scene/SaverScene.h"
 #include "sprites/SpriteSurface.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -76,5 +84,62 @@ BENCHMARK(BM_SaverFrame)
     ->Args({3840, 2160})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+class TSixtyHertz : public IScreenPresence {
+public:
+    bool Seen() override { return true; }
+    int32_t RefreshRate() override { return 60; }
+};
+
+void BM_SaverStep(benchmark::State& State) {
+    const auto Width = static_cast<int32_t>(State.range(0));
+    const auto Height = static_cast<int32_t>(State.range(1));
+    const auto Scale = static_cast<int32_t>(State.range(2));
+    const bool Tracking = State.range(3) != 0;
+    const auto Scene = MakeScene();
+
+    TScoped<TSpriteSurface> Surface(nullptr);
+    TSaverScene::SetUpSurface(Surface);
+    Surface.SetDamageTracking(Tracking);
+    auto Owned = std::make_unique<TMemoryBuffer>();
+    const TMemoryBuffer& Buffer = *Owned;
+    Surface.SetBuffer(std::move(Owned));
+    Surface.SetPresence(std::make_unique<TSixtyHertz>());
+    uint32_t Now = 0;
+    Surface.SetClock([&Now] { return Now; });
+    Surface.SetBounds(0, 0, Width, Height);
+    TSaverScene Saver(nullptr, Surface);
+    Surface.BeforeSpriteRender = [&](TObject*, TCanvas* Canvas, TDIBCanvas* Dib) {
+        Saver.DrawBackdrop(*Canvas, *Dib);
+    };
+    Saver.SetPicture(*Scene);
+    Saver.Storm().SetParticles(700);
+    Saver.Storm().SetScale(Scale);
+    Saver.StartStorm(Width / Scale, Height / Scale);
+    // The first steps build the buffer and stretch the scene.
+    for (int I = 0; I < 3; ++I)
+        Surface.RenderFrame();
+
+    double Presented = 0;
+    int32_t Copies = Buffer.PresentCount();
+    const int32_t FirstCopy = Copies;
+    for (auto _ : State) {
+        Surface.RenderFrame();
+        Now += 5;
+        if (Buffer.PresentCount() == Copies)
+            continue;
+        Copies = Buffer.PresentCount();
+        for (const TRect& R : Buffer.PresentedRects())
+            Presented += double(R.Right - R.Left) * double(R.Bottom - R.Top);
+    }
+    State.counters["present_px"] = Presented / std::max(1, Copies - FirstCopy);
+}
+BENCHMARK(BM_SaverStep)
+    ->ArgNames({"w", "h", "scale", "damage"})
+    ->Args({1366, 768, 1, 1})
+    ->Args({1366, 768, 1, 0})
+    ->Args({3840, 2160, 2, 1})
+    ->Args({3840, 2160, 2, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

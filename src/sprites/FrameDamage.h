@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/core/Rect.h"
+#include "sprites/TileGrid.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace nivora {
@@ -41,12 +43,12 @@ public:
     void PresentWhole() { FPresentWhole = true; }
     // The frame goes to the window: false when it goes whole; otherwise Rects (disjoint,
     // rows of tiles merged) cover all that changed since the last call, none when nothing
-    // did.
-    bool TakePresent(std::vector<TRect>& Rects);
+    // did. More than Most make it go whole.
+    bool TakePresent(std::vector<TRect>& Rects,
+                     std::size_t Most = std::numeric_limits<std::size_t>::max());
 
 private:
     bool Cut(TRect& R) const;
-    void MarkTiles(const TRect& R);
 
     int32_t FWidth = 0;
     int32_t FHeight = 0;
@@ -55,14 +57,8 @@ private:
     bool FPresentWhole = true;
     std::vector<TRect> FRestore;
     std::vector<TRect> FDrawn;
-    // One bit a tile, rows of FWords words.
-    int32_t FTileColumns = 0;
-    int32_t FTileRows = 0;
-    int32_t FWords = 0;
-    std::vector<uint64_t> FTiles;
-    // TakePresent's rectangles that reach the current row, and the next.
-    std::vector<std::size_t> FOpen;
-    std::vector<std::size_t> FReached;
+    // Changed since the window last got the frame.
+    TTileGrid FTiles;
 };
 
 } // namespace nivora

@@ -344,7 +344,7 @@ void TSpriteSurface::RenderFrame(bool MayPresent) {
 
 void TSpriteSurface::PresentFrame() {
     const int32_t Width = FDIBCanvas.Width(), Height = FDIBCanvas.Height();
-    if (FDamage.TakePresent(FPresentRects) && FDamageTracking)
+    if (FDamage.TakePresent(FPresentRects, FBuffer->MostPresentRects()) && FDamageTracking)
         FBuffer->PresentRects(Width, Height, FPresentRects);
     else
         FBuffer->Present(Width, Height);

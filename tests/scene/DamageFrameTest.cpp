@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -50,12 +51,14 @@ public:
             CopiedPixels += int64_t{R.Right - R.Left} * (R.Bottom - R.Top);
         }
     }
+    std::size_t MostPresentRects() const override { return Most; }
     bool ShowsTheFrame() const {
         return Shown.size() == static_cast<std::size_t>(FFrame.BufferSize()) &&
                std::memcmp(Shown.data(), FFrame.Bits(), Shown.size()) == 0;
     }
 
     std::vector<uint8_t> Shown;
+    std::size_t Most = std::numeric_limits<std::size_t>::max();
     int32_t WholeCopies = 0;
     int32_t PartialCopies = 0;
     int64_t CopiedPixels = 0;
@@ -73,12 +76,13 @@ struct TSize {
 // of its own, so two runs can take turns.
 class TSaverRun {
 public:
-    TSaverRun(bool Tracking, TSize Size, int32_t Scale) : FScale(Scale) {
+    TSaverRun(bool Tracking, TSize Size, int32_t Scale, std::size_t Most) : FScale(Scale) {
         SetRandSeed(0);
         TSaverScene::SetUpSurface(Surface);
         Surface.SetDamageTracking(Tracking);
         auto Owned = std::make_unique<TWindowMirror>(Surface.DIBCanvas());
         Window = Owned.get();
+        Window->Most = Most;
         Surface.SetBuffer(std::move(Owned));
         Surface.SetPresence(std::make_unique<TSixtyHertz>());
         Surface.SetClock([this] { return Now; });
@@ -167,20 +171,22 @@ TEST_F(DamageFrameTest, EveryStepMatchesTheWholeRedrawAndTheWindowMatchesTheFram
         TSize Size;
         int32_t Scale;
         TSize Resized;
+        // The most rectangles the window takes in one copy.
+        std::size_t Most;
     };
+    constexpr std::size_t Any = std::numeric_limits<std::size_t>::max();
     // Odd sizes: the surface keeps a multiple of 4 columns, the storm the odd area.
     const TCase Cases[] = {
-        {{1366, 768}, 1, {1023, 601}},
-        {{637, 411}, 1, {901, 389}},
-        {{1283, 722}, 2, {770, 815}},
-        {{961, 543}, 3, {499, 700}},
+        {{1366, 768}, 1, {1023, 601}, Any}, {{637, 411}, 1, {901, 389}, Any},
+        {{1283, 722}, 2, {770, 815}, Any},  {{961, 543}, 3, {499, 700}, Any},
+        {{1366, 768}, 1, {1023, 601}, 600}, // now and then whole
     };
     constexpr int32_t Steps = 110;
     for (const TCase& C : Cases) {
-        SCOPED_TRACE(testing::Message()
-                     << C.Size.Width << " x " << C.Size.Height << " at scale " << C.Scale);
-        TSaverRun Whole(false, C.Size, C.Scale);
-        TSaverRun Tracked(true, C.Size, C.Scale);
+        SCOPED_TRACE(testing::Message() << C.Size.Width << " x " << C.Size.Height << " at scale "
+                                        << C.Scale << ", " << C.Most << " rectangles a copy");
+        TSaverRun Whole(false, C.Size, C.Scale, C.Most);
+        TSaverRun Tracked(true, C.Size, C.Scale, C.Most);
         const TDIBCanvas& Reference = Whole.Surface.DIBCanvas();
         const TDIBCanvas& Frame = Tracked.Surface.DIBCanvas();
         int64_t SteadyPixels = 0;
@@ -198,7 +204,8 @@ TEST_F(DamageFrameTest, EveryStepMatchesTheWholeRedrawAndTheWindowMatchesTheFram
             if (!Tracked.Copied)
                 continue;
             ASSERT_TRUE(Tracked.Window->ShowsTheFrame());
-            if (Step > 3 && Step < 30) {
+            ASSERT_LE(Tracked.Window->PresentedRects().size(), C.Most);
+            if (Step > 3 && Step < 30 && C.Most == Any) {
                 EXPECT_EQ(Tracked.Window->WholeCopies, WholeBefore) << "nothing new to show whole";
                 SteadyPixels += Tracked.Window->CopiedPixels - PixelsBefore;
                 ++SteadyCopies;
@@ -207,6 +214,12 @@ TEST_F(DamageFrameTest, EveryStepMatchesTheWholeRedrawAndTheWindowMatchesTheFram
         EXPECT_EQ(Whole.Window->PartialCopies, 0);
         EXPECT_GE(Tracked.Window->WholeCopies, 4) << "first, picture, areas, resize";
         EXPECT_EQ(Frame.Width(), C.Resized.Width / 4 * 4);
+        if (C.Most != Any) {
+            // Some copies had too many rectangles and went whole.
+            EXPECT_GT(Tracked.Window->PartialCopies, 0);
+            EXPECT_GT(Tracked.Window->WholeCopies, 4);
+            continue;
+        }
         // A copy takes the snow's few pixels, not the frame.
         ASSERT_GT(SteadyCopies, 0);
         EXPECT_LT(SteadyPixels / SteadyCopies, int64_t{Frame.Width()} * Frame.Height() / 4)

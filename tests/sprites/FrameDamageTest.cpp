@@ -67,6 +67,26 @@ TEST(FrameDamageTest, DrawnRectanglesGoToTheWindowAsTilesMergedAlongRowsAndDown)
     }
 }
 
+TEST(FrameDamageTest, MoreRectanglesThanTheWindowTakesWellMakeItWhole) {
+    // One pixel in each other tile along a row: as many rectangles.
+    Rects Drawn;
+    for (int32_t X = 3; X < 128; X += 16)
+        Drawn.push_back({X, 3, X + 1, 4});
+    for (const std::size_t Most : {std::size_t{8}, std::size_t{7}, std::size_t{0}}) {
+        SCOPED_TRACE(Most);
+        TFrameDamage D = Settled(128, 64);
+        D.Add(Drawn.data(), Drawn.size());
+        Rects Shown;
+        EXPECT_EQ(D.TakePresent(Shown, Most), Most >= 8);
+        EXPECT_EQ(Shown.size(), Most >= 8 ? 8u : 0u);
+        // What it drew is put back all the same, and shows with the next copy.
+        D.NextStep();
+        EXPECT_EQ(D.Restore(), Drawn);
+        EXPECT_TRUE(D.TakePresent(Shown, Most >= 8 ? Most : 100));
+        EXPECT_EQ(Shown.size(), 8u);
+    }
+}
+
 TEST(FrameDamageTest, EachStepPutsBackWhatTheLastDrewAndTheWindowGetsBoth) {
     TFrameDamage D = Settled(64, 64);
     EXPECT_FALSE(D.RestoreWhole());

@@ -3,7 +3,9 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,8 @@ public:
     virtual void PresentRects(int32_t Width, int32_t Height, const std::vector<TRect>& /*Rects*/) {
         Present(Width, Height);
     }
+    // The most rectangles one PresentRects takes for less than a whole frame costs.
+    virtual std::size_t MostPresentRects() const { return std::numeric_limits<std::size_t>::max(); }
     // Selects and realises an OS palette on the buffer and the window; a null handle (no
     // OS palette here) changes nothing.
     virtual void SelectPalette(void* /*PaletteHandle*/) {}

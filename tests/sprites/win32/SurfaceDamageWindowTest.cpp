@@ -1,10 +1,8 @@
 // The snow on a real window with each frame copying only what changed: after any number of
-// frames, and after another window covered part of it, the window shows exactly the frame,
-// as the system shows a 16-bit picture copied whole.
-#include "platform/controls/Application.h"
+// frames, after another window covered part of it and after the stopped surface painted its
+// box, the window shows exactly the frame, as the system shows a 16-bit picture copied whole.
 #include "platform/controls/Form.h"
 #include "platform/system/ScreenPresence.h"
-#include "platform/system/System.h"
 #include "sprites/SceneBackdrop.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
@@ -12,28 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
 // After the engine's header: the system's own headers name a macro Yield.
+#include "../WindowTestSupport.h"
 #include "platform/win32/graphics/DibHeader.h"
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
 namespace nivora {
 namespace {
-
-bool PumpUntil(const std::function<bool()>& Done, DWORD TimeoutMs = 10000) {
-    const DWORD Start = GetTickCount();
-    while (!Done()) {
-        if (GetTickCount() - Start > TimeoutMs)
-            return false;
-        ProcessMessages();
-        Sleep(1);
-    }
-    return true;
-}
 
 // Every frame reaches the window: the last one run is the one it shows.
 class TEveryFrame : public IScreenPresence {
@@ -94,21 +80,25 @@ std::vector<uint32_t> ShownFrame(const TDIBCanvas& Frame) {
     return Shown.Pixels();
 }
 
+// Rows of stripes that move along, so no two neighbours are alike.
 std::unique_ptr<TBitmap> Scene() {
     auto B = std::make_unique<TBitmap>();
     B->SetPixelFormat(pf16bit);
     B->SetSize(128, 90);
-    for (int32_t Y = 0; Y < B->Height(); ++Y)
-        for (int32_t X = 0; X < B->Width(); ++X) {
-            const auto V = static_cast<uint16_t>((Y << 6) ^ (X * 5));
-            std::memcpy(B->ScanLine(Y) + 2 * X, &V, 2);
-        }
+    std::vector<uint16_t> Row(128);
+    for (int32_t Y = 0; Y < B->Height(); ++Y) {
+        uint16_t V = static_cast<uint16_t>(Y * 2081);
+        for (uint16_t& P : Row)
+            P = V += 37;
+        std::memcpy(B->ScanLine(Y), Row.data(), Row.size() * 2);
+    }
     return B;
 }
 
 class SurfaceDamageWindowTest : public ::testing::Test {
 protected:
-    static constexpr int32_t Width = 320, Height = 240;
+    // Few enough flakes over enough pixels that a copy goes in parts, not whole.
+    static constexpr int32_t Width = 640, Height = 480, Flakes = 150;
 
     SurfaceDamageWindowTest() {
         Form.SetBorderStyle(bsNone);
@@ -128,13 +118,13 @@ protected:
                 Surface->SetActive(false);
         };
         Engine.SetSpriteSurface(Surface);
-        Storm.SetParticles(700);
+        Storm.SetParticles(Flakes);
         Storm.SetStormWidth(Width);
         Storm.SetStormHeight(Height);
         Storm.SetColorIndexSnow(65503);
         Engine.AddSprite(Storm.CreateSprite());
         Form.SetVisible(true);
-        PumpUntil([] { return false; }, 50);
+        test::PumpUntil([] { return false; }, 50);
     }
     ~SurfaceDamageWindowTest() override { Surface->SetActive(false); }
 
@@ -142,7 +132,7 @@ protected:
     void RunFrames(int Count) {
         StopAt = Frames + Count;
         Surface->SetActive(true);
-        ASSERT_TRUE(PumpUntil([&] { return Frames >= StopAt; }));
+        ASSERT_TRUE(test::PumpUntil([&] { return Frames >= StopAt; }, 10000));
         ASSERT_FALSE(Surface->Active());
     }
 

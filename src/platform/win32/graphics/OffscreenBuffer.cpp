@@ -1,6 +1,5 @@
 #include "platform/controls/Control.h"
 #include "platform/graphics/GraphicsHalf.h"
-#include "platform/win32/graphics/ClipRegion.h"
 #include "platform/win32/graphics/DibHeader.h"
 #include "platform/win32/graphics/GdiCanvas.h"
 #include "platform/win32/graphics/MemoryDib.h"
@@ -25,6 +24,9 @@ public:
     TCanvas* Canvas() override { return FSection.DC() != nullptr ? &FCanvas : nullptr; }
     void Present(int32_t Width, int32_t Height) override;
     void PresentRects(int32_t Width, int32_t Height, const std::vector<TRect>& Rects) override;
+    // A copy costs about as much as a thousand pixels copied with a whole frame (Wine 8
+    // in Xvfb, where a clip region of many rectangles costs more than the copies).
+    std::size_t MostPresentRects() const override { return FPixels / 1024; }
     void SelectPalette(void* PaletteHandle) override;
 
 private:
@@ -35,6 +37,7 @@ private:
     HPALETTE FOldPalette = nullptr;
     TGdiCanvas FCanvas;
     const uint16_t* FWords = nullptr;
+    std::size_t FPixels = 0;
     TScreenCopy FScreenCopy;
 };
 
@@ -66,6 +69,7 @@ void* TDibSectionBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Heigh
     uint8_t* Bits = FSection.Bits();
     FCanvas.SetHandle(FSection.DC());
     FWords = reinterpret_cast<const uint16_t*>(Bits);
+    FPixels = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
     FScreenCopy.Build(static_cast<HWND>(FControl.Handle()), Format, Width, Height);
     return Bits;
 }
@@ -97,13 +101,10 @@ void TDibSectionBuffer::PresentRects(int32_t Width, int32_t Height,
     if (FSection.DC() == nullptr || Window == nullptr || Rects.empty())
         return;
     HDC WindowDC = GetDC(Window);
-    {
-        const TClipRegion Clip(WindowDC, Rects);
-        const TRect& B = Clip.Bounds();
-        if (!FScreenCopy.PresentRects(WindowDC, FWords, Width, Height, Rects, B))
-            BitBlt(WindowDC, B.Left, B.Top, B.Right - B.Left, B.Bottom - B.Top, FSection.DC(),
-                   B.Left, B.Top, SRCCOPY);
-    }
+    if (!FScreenCopy.PresentRects(WindowDC, FWords, Width, Height, Rects))
+        for (const TRect& R : Rects)
+            BitBlt(WindowDC, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top, FSection.DC(),
+                   R.Left, R.Top, SRCCOPY);
     ReleaseDC(Window, WindowDC);
 }
 

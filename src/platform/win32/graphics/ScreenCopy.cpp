@@ -141,17 +141,18 @@ bool TScreenCopy::Present(HDC Target, const uint16_t* Frame, int32_t Width, int3
 }
 
 bool TScreenCopy::PresentRects(HDC Target, const uint16_t* Frame, int32_t Width, int32_t Height,
-                               const std::vector<TRect>& Rects, const TRect& Bounds) {
+                               const std::vector<TRect>& Rects) {
     if (FBits == nullptr || Frame == nullptr || Width != FSection.Width() ||
         Height != FSection.Height())
         return false;
     GdiFlush();
-    for (const TRect& R : Rects)
+    for (const TRect& R : Rects) {
         for (int32_t Y = R.Top; Y < R.Bottom; ++Y)
             WidenRows(Frame, static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) + R.Left,
                       static_cast<std::size_t>(R.Right - R.Left));
-    BitBlt(Target, Bounds.Left, Bounds.Top, Bounds.Right - Bounds.Left, Bounds.Bottom - Bounds.Top,
-           FSection.DC(), Bounds.Left, Bounds.Top, SRCCOPY);
+        BitBlt(Target, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top, FSection.DC(), R.Left,
+               R.Top, SRCCOPY);
+    }
     return true;
 }
 

@@ -32,10 +32,9 @@ public:
     // Converts the frame (top-down rows of the built size) and copies it to Target at
     // (0, 0). False, doing nothing, when not ready for a frame of that size.
     bool Present(HDC Target, const uint16_t* Frame, int32_t Width, int32_t Height);
-    // The same for Rects only (within the frame), copied as Bounds to a Target already cut
-    // to them.
+    // The same for Rects only (within the frame), each a copy of its own.
     bool PresentRects(HDC Target, const uint16_t* Frame, int32_t Width, int32_t Height,
-                      const std::vector<TRect>& Rects, const TRect& Bounds);
+                      const std::vector<TRect>& Rects);
 
 private:
     bool ReadConversion(TPixelFormat Format);
