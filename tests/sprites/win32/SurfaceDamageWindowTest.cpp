@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 // After the engine's header: the system's own headers name a macro Yield.
-#include "../WindowTestSupport.h"
+#include "platform/win32/WindowTestSupport.h"
 #include "platform/win32/graphics/DibHeader.h"
 
 #include <cstring>
