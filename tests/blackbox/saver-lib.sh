@@ -8,10 +8,10 @@ WINDOW=""
 
 settings() { # name=value... ; no arguments: nothing stored
     "$WINE_RUN" reg delete 'HKCU\Software\Nivora' /f >/dev/null 2>&1
-    local pair
+    local pair out
     for pair in "$@"; do
-        "$WINE_RUN" reg add 'HKCU\Software\Nivora\Settings' /v "${pair%%=*}" /d "${pair#*=}" /f \
-            >/dev/null 2>&1 || fail "cannot store $pair"
+        out=$("$WINE_RUN" reg add 'HKCU\Software\Nivora\Settings' /v "${pair%%=*}" \
+            /d "${pair#*=}" /f 2>&1) || fail "cannot store $pair (code $?): $out"
     done
 }
 

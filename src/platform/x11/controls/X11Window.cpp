@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -236,6 +237,9 @@ std::unique_ptr<TX11Window> TX11Window::Open(const TX11Place& Place, std::string
     }
     XSetErrorHandler(RecordXError);
     XSetIOErrorHandler(ConnectionLost);
+    // A write to a server that just went away must fail and reach ConnectionLost, not end the
+    // program by SIGPIPE: the daemon would read that as a crash.
+    std::signal(SIGPIPE, SIG_IGN);
     const int Screen = DefaultScreen(I->Dpy);
     I->ScreenWidth = DisplayWidth(I->Dpy, Screen);
     I->ScreenHeight = DisplayHeight(I->Dpy, Screen);
