@@ -121,6 +121,7 @@ void BM_SaverStep(benchmark::State& State) {
         Surface.RenderFrame();
 
     double Presented = 0;
+    double PresentedRects = 0;
     int32_t Copies = Buffer.PresentCount();
     const int32_t FirstCopy = Copies;
     for (auto _ : State) {
@@ -129,10 +130,12 @@ void BM_SaverStep(benchmark::State& State) {
         if (Buffer.PresentCount() == Copies)
             continue;
         Copies = Buffer.PresentCount();
+        PresentedRects += double(Buffer.PresentedRects().size());
         for (const TRect& R : Buffer.PresentedRects())
             Presented += double(R.Right - R.Left) * double(R.Bottom - R.Top);
     }
     State.counters["present_px"] = Presented / std::max(1, Copies - FirstCopy);
+    State.counters["present_rects"] = PresentedRects / std::max(1, Copies - FirstCopy);
 }
 BENCHMARK(BM_SaverStep)
     ->ArgNames({"w", "h", "scale", "damage"})

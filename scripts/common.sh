@@ -97,6 +97,27 @@ wine_env() { # prefix
     export WINEPREFIX="$1" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
+# The DPI Windows reports to programs started from now on in the current prefix.
+wine_logpixels() { # dpi
+    local key
+    for key in 'HKCU\Control Panel\Desktop' \
+        'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+        wine reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+            { log "cannot store LogPixels=$1"; return 1; }
+    done
+}
+
+# SIZE and DPI from a display size argument (WIDTHxHEIGHT, default 1366x768) and a DPI
+# argument (default: 96, or 192 above 2560 pixels a side, as a 4K monitor runs at 200 %).
+size_and_dpi() { # [size] [dpi]
+    SIZE=${1:-1366x768}
+    [[ "$SIZE" =~ ^([0-9]+)x([0-9]+)$ ]] ||
+        { log "the display's size is WIDTHxHEIGHT, not $SIZE"; return 1; }
+    WIDTH=${BASH_REMATCH[1]} HEIGHT=${BASH_REMATCH[2]}
+    if [ "$WIDTH" -gt 2560 ] || [ "$HEIGHT" -gt 2560 ]; then DPI=${2:-192}; else DPI=${2:-96}; fi
+    [[ "$DPI" =~ ^[0-9]+$ ]] || { log "the DPI is a whole number, not $DPI"; return 1; }
+}
+
 # A prefix is made once per build tree (that takes a while) and copied afresh for each run,
 # so no run sees what an earlier one left behind. Needs DISPLAY. Its windows are not left to
 # a window manager: there is none in a private display, and Wine would wait two seconds for
