@@ -10,22 +10,10 @@ CLIENT_Y=0
 
 start_dialog() { # arguments...
     start_program "$@"
-    DIALOG=""
-    local _
-    for _ in $(seq 100); do
-        kill -0 "$SAVER" 2>/dev/null || ended_early "before its dialog showed ('$*')"
-        DIALOG=$(xdotool search --name '^Nivora Screensaver Settings$' 2>/dev/null | head -n 1)
-        [ -n "$DIALOG" ] && break
-        sleep 0.1
-    done
-    [ -n "$DIALOG" ] || fail "no settings dialog for '$*'"
-    # The window takes its border once it exists; its client area is 450 x 384 inside a
-    # border of equal width left, right and below, with the caption above.
-    for _ in $(seq 50); do
-        eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
-        [ "$WIDTH" -gt 450 ] && [ "$HEIGHT" -gt 384 ] && break
-        sleep 0.1
-    done
+    wait_dialog "for '$*'"
+    # Its client area is 450 x 384 inside a border of equal width left, right and below,
+    # with the caption above.
+    wait_border "$DIALOG" 450 384
     [ "$WIDTH" -gt 450 ] || fail "the dialog for '$*' has no border (${WIDTH}x${HEIGHT})"
     local border=$(((WIDTH - 450) / 2))
     CLIENT_X=$((X + border))

@@ -7,38 +7,18 @@ set -u
 LAYOUT="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
-template="$(dirname "$WINE_RUN")/wine/template"
-[ -d "$template" ] || fail "no prefix template at $template"
-cp -a "$template" "$WORK/prefix"
-export NIVORA_WINEPREFIX="$WORK/prefix"
-stop_server() { WINEPREFIX="$NIVORA_WINEPREFIX" wineserver -k 2>/dev/null; }
-trap 'stop_server; cleanup' EXIT
+own_prefix
 
 for dpi in 192 144; do
-    for key in 'HKCU\Control Panel\Desktop' \
-        'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-        "$WINE_RUN" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
-            fail "cannot store LogPixels=$dpi"
-    done
+    set_dpi "$dpi"
     out=$("$WINE_RUN" "$LAYOUT" "$dpi" 2>&1) || fail "layout at $dpi DPI: $out"
     echo "$dpi DPI: $out"
 done
 
 # The program itself, at 144 DPI: a client area of 675 x 576 inside its border.
 start_program /C
-DIALOG=""
-for _ in $(seq 100); do
-    kill -0 "$SAVER" 2>/dev/null || ended_early "before its dialog showed at 144 DPI"
-    DIALOG=$(xdotool search --name '^Nivora Screensaver Settings$' 2>/dev/null | head -n 1)
-    [ -n "$DIALOG" ] && break
-    sleep 0.1
-done
-[ -n "$DIALOG" ] || fail "no settings dialog at 144 DPI"
-for _ in $(seq 50); do
-    eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
-    [ "$WIDTH" -gt 675 ] && [ "$HEIGHT" -gt 576 ] && break
-    sleep 0.1
-done
+wait_dialog "at 144 DPI"
+wait_border "$DIALOG" 675 576
 [ "$WIDTH" -gt 675 ] && [ "$WIDTH" -lt 720 ] && [ "$HEIGHT" -gt 576 ] && [ "$HEIGHT" -lt 660 ] ||
     fail "the dialog is ${WIDTH}x${HEIGHT} at 144 DPI"
 # A key goes to the window in front, which a dialog just shown need not be yet: a click on its

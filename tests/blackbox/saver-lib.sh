@@ -5,6 +5,52 @@ SCR="$1"
 WINE_RUN="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/blackbox-lib.sh"
 WINDOW=""
+OWN_PREFIX=""
+OWN_X=""
+
+# Besides what end_all ends: the server of a prefix of the script's own, and an X server of
+# its own, before the work folder that holds the prefix goes.
+cleanup() {
+    [ -n "$OWN_PREFIX" ] && WINEPREFIX="$OWN_PREFIX" wineserver -k 2>/dev/null
+    [ -n "$OWN_X" ] && kill "$OWN_X" 2>/dev/null && wait "$OWN_X" 2>/dev/null
+    end_all
+}
+
+# A prefix of the script's own, copied from the build tree's template, for what no other test
+# may meet: a DPI, a driver's option. The build tree's Wine runner uses it from then on.
+own_prefix() {
+    local template
+    template="$(dirname "$WINE_RUN")/wine/template"
+    [ -d "$template" ] || fail "no prefix template at $template"
+    cp -a "$template" "$WORK/prefix"
+    OWN_PREFIX="$WORK/prefix"
+    export NIVORA_WINEPREFIX="$OWN_PREFIX"
+}
+
+# The DPI Wine reports to programs started from now on: it reads LogPixels as one starts.
+set_dpi() { # dpi
+    local key
+    for key in 'HKCU\Control Panel\Desktop' \
+        'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+        "$WINE_RUN" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+            fail "cannot store LogPixels=$1"
+    done
+}
+
+# An X server of the script's own: the command given, which writes its display number to
+# descriptor 3. DISPLAY names it afterwards; false if it gave no number within ten seconds.
+start_own_x() { # command...
+    "$@" 3>"$WORK/display" >/dev/null 2>&1 &
+    OWN_X=$!
+    local _
+    for _ in $(seq 100); do
+        [ -s "$WORK/display" ] && break
+        kill -0 "$OWN_X" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$WORK/display" ] || return 1
+    export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+}
 
 settings() { # name=value... ; no arguments: nothing stored
     "$WINE_RUN" reg delete 'HKCU\Software\Nivora' /f >/dev/null 2>&1
@@ -68,6 +114,31 @@ expect_second_ends() { # title-pattern what arguments...
     wait "$second" || fail "a second $what ended with code $?"
     [ "$(xdotool search --onlyvisible --name "$title" | wc -l)" = 1 ] ||
         fail "a second $what showed a window of its own"
+}
+
+# The settings dialog's window, in DIALOG, once it exists; fails if the program ends first.
+wait_dialog() { # what the run is
+    DIALOG=""
+    local _
+    for _ in $(seq 100); do
+        kill -0 "$SAVER" 2>/dev/null || ended_early "before its dialog showed ($1)"
+        DIALOG=$(xdotool search --name '^Nivora Screensaver Settings$' 2>/dev/null | head -n 1)
+        [ -n "$DIALOG" ] && return 0
+        sleep 0.1
+    done
+    fail "no settings dialog ($1)"
+}
+
+# A window takes its border once it exists: waits up to five seconds for it to be larger than
+# a client area of the size given. X, Y, WIDTH and HEIGHT hold its geometry afterwards.
+wait_border() { # window width height
+    local _
+    for _ in $(seq 50); do
+        eval "$(xdotool getwindowgeometry --shell "$1")"
+        [ "$WIDTH" -gt "$2" ] && [ "$HEIGHT" -gt "$3" ] && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 screen_size() {

@@ -10,14 +10,6 @@ MONITOR_LIST="$3"
 SCENE="$4" # the built-in scene as a file
 source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
-XORG=""
-stop_all() {
-    [ -n "${NIVORA_WINEPREFIX:-}" ] && WINEPREFIX="$NIVORA_WINEPREFIX" wineserver -k 2>/dev/null
-    [ -n "$XORG" ] && kill "$XORG" 2>/dev/null && wait "$XORG" 2>/dev/null
-    cleanup
-}
-trap stop_all EXIT
-
 # Each monitor an output of the dummy driver with a mode of its size and a place; the
 # framebuffer is their bounding box.
 mkdir -p "$WORK/xorg.conf.d"
@@ -65,23 +57,13 @@ Section "Screen"
     EndSubSection
 EndSection
 CONF
-Xorg -displayfd 3 -config "$WORK/xorg.conf" -configdir "$WORK/xorg.conf.d" \
-    -logfile "$WORK/Xorg.log" -noreset -nolisten tcp -ac 3>"$WORK/display" >/dev/null 2>&1 &
-XORG=$!
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    kill -0 "$XORG" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "the X server with the dummy driver did not start: $(grep -m 3 '(EE)' "$WORK/Xorg.log" 2>/dev/null)"
-export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+start_own_x Xorg -displayfd 3 -config "$WORK/xorg.conf" -configdir "$WORK/xorg.conf.d" \
+    -logfile "$WORK/Xorg.log" -noreset -nolisten tcp -ac ||
+    fail "the X server with the dummy driver did not start: $(grep -m 3 '(EE)' "$WORK/Xorg.log" 2>/dev/null)"
 
 # A prefix of this test's own; its X driver leaves video modes alone, as one that reads the
 # monitors from the X server's own list of outputs.
-template="$(dirname "$WINE_RUN")/wine/template"
-[ -d "$template" ] || fail "no prefix template at $template"
-cp -a "$template" "$WORK/prefix"
-export NIVORA_WINEPREFIX="$WORK/prefix"
+own_prefix
 "$WINE_RUN" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXVidMode /d N /f >/dev/null 2>&1 ||
     fail "cannot store UseXVidMode"
 

@@ -5,35 +5,11 @@
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
-XVFB=""
-stop_all() {
-    [ -n "${NIVORA_WINEPREFIX:-}" ] && WINEPREFIX="$NIVORA_WINEPREFIX" wineserver -k 2>/dev/null
-    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null
-    cleanup
-}
-trap stop_all EXIT
-
-Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -noreset 3>"$WORK/display" \
-    2>/dev/null &
-XVFB=$!
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    kill -0 "$XVFB" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "the 3840x2160 virtual X server did not start"
-export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
-
-# A prefix of this test's own, at 192 DPI: Wine reads LogPixels as a program starts.
-template="$(dirname "$WINE_RUN")/wine/template"
-[ -d "$template" ] || fail "no prefix template at $template"
-cp -a "$template" "$WORK/prefix"
-export NIVORA_WINEPREFIX="$WORK/prefix"
-for key in 'HKCU\Control Panel\Desktop' \
-    'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-    "$WINE_RUN" reg add "$key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1 ||
-        fail "cannot store LogPixels=192"
-done
+start_own_x Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -noreset ||
+    fail "the 3840x2160 virtual X server did not start"
+# At 192 DPI, in a prefix of this test's own.
+own_prefix
+set_dpi 192
 
 settings
 start_saver
