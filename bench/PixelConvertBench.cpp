@@ -53,3 +53,35 @@ BENCHMARK(BM_ConvertFrame)
     ->Args({16, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// What a present converts with damage tracking: a few hundred 8 x 8 tiles spread over the
+// frame, each converted on its own (as the window buffer does), rather than whole rows.
+void BM_ConvertTiles(benchmark::State& State) {
+    const TVisualFormat Format{32, 0xFF0000u, 0x00FF00u, 0x0000FFu, false};
+    const TPixelConverter Converter(Format);
+    std::vector<uint8_t> Frame(std::size_t{Width} * Height * 2);
+    for (std::size_t I = 0; I < Frame.size(); ++I)
+        Frame[I] = static_cast<uint8_t>(I * 2654435761u >> 13);
+    std::vector<uint8_t> Image(std::size_t{Width} * Height * 4);
+    constexpr int32_t Tiles = 660, Tile = 8;
+    std::vector<std::pair<int32_t, int32_t>> Places;
+    for (int32_t I = 0; I < Tiles; ++I)
+        Places.emplace_back((I * 7919 % (Width / Tile)) * Tile,
+                            (I * 104729 % (Height / Tile)) * Tile);
+    for (auto _ : State) {
+        for (const auto& [X, Y] : Places)
+            Converter.Convert(Frame.data() + (std::size_t{Width} * Y + X) * 2, Width * 2,
+                              Image.data() + (std::size_t{Width} * Y + X) * 4, Width * 4, Tile,
+                              Tile);
+        benchmark::DoNotOptimize(Image.data());
+    }
+    State.counters["ns_per_px"] = benchmark::Counter(double(Tiles) * Tile * Tile,
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(BM_ConvertTiles)->Unit(benchmark::kMicrosecond);
