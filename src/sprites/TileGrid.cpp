@@ -42,7 +42,8 @@ void ForEachRun(const uint64_t* Words, int32_t WordCount, int32_t Columns, F Run
 void TTileGrid::Reset(int32_t Width, int32_t Height, int32_t TileSize) {
     FWidth = std::max(0, Width);
     FHeight = std::max(0, Height);
-    FTileSize = std::max(1, TileSize);
+    FTileShift = std::countr_zero(std::bit_ceil(static_cast<uint32_t>(std::max(1, TileSize))));
+    FTileSize = 1 << FTileShift;
     FColumns = (FWidth + FTileSize - 1) / FTileSize;
     FRows = (FHeight + FTileSize - 1) / FTileSize;
     FWords = (FColumns + 63) / 64;
@@ -54,13 +55,13 @@ void TTileGrid::Clear() {
 }
 
 void TTileGrid::Mark(const TRect& R) {
-    const int32_t FirstColumn = R.Left / FTileSize, LastColumn = (R.Right - 1) / FTileSize;
-    const int32_t FirstWord = FirstColumn / 64, LastWord = LastColumn / 64;
-    const uint64_t FirstMask = ~uint64_t{0} << (FirstColumn % 64);
-    const uint64_t LastMask = ~uint64_t{0} >> (63 - LastColumn % 64);
-    uint64_t* Row = FBits.data() + static_cast<std::ptrdiff_t>(R.Top / FTileSize) * FWords;
+    const int32_t FirstColumn = R.Left >> FTileShift, LastColumn = (R.Right - 1) >> FTileShift;
+    const int32_t FirstWord = FirstColumn >> 6, LastWord = LastColumn >> 6;
+    const uint64_t FirstMask = ~uint64_t{0} << (FirstColumn & 63);
+    const uint64_t LastMask = ~uint64_t{0} >> (63 - (LastColumn & 63));
+    uint64_t* Row = FBits.data() + static_cast<std::ptrdiff_t>(R.Top >> FTileShift) * FWords;
     uint64_t* const End =
-        FBits.data() + static_cast<std::ptrdiff_t>((R.Bottom - 1) / FTileSize + 1) * FWords;
+        FBits.data() + static_cast<std::ptrdiff_t>(((R.Bottom - 1) >> FTileShift) + 1) * FWords;
     // Mostly a flake's few tiles, within one word.
     if (FirstWord == LastWord) {
         for (; Row != End; Row += FWords)

@@ -11,7 +11,9 @@ namespace nivora {
 // Which square tiles of a frame hold something: one bit a tile, handed back as rectangles.
 class TTileGrid {
 public:
-    // Width x Height pixels in tiles of TileSize, none marked.
+    // Width x Height pixels in tiles of TileSize, rounded up to a power of two (a tile's
+    // place is then a shift away, which counts with the thousands of marks a frame), none
+    // marked.
     void Reset(int32_t Width, int32_t Height, int32_t TileSize);
     int32_t TileSize() const { return FTileSize; }
     // Marks the tiles R touches; R lies within the frame and is not empty.
@@ -25,6 +27,7 @@ private:
     int32_t FWidth = 0;
     int32_t FHeight = 0;
     int32_t FTileSize = 1;
+    int32_t FTileShift = 0;
     int32_t FColumns = 0;
     int32_t FRows = 0;
     // Rows of FWords words.
