@@ -90,6 +90,18 @@ start_saver() {
     fail "no saver window appeared within ten seconds"
 }
 
+# The window is placed over the desktop when it is first activated, just after it shows:
+# waits up to three seconds for it to cover width x height from the origin.
+expect_covers() { # width height what-it-covers
+    local _
+    for _ in $(seq 30); do
+        eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+        [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && [ "$X" = 0 ] && [ "$Y" = 0 ] && return 0
+        sleep 0.1
+    done
+    fail "window ${WIDTH}x${HEIGHT}+${X}+${Y} does not cover the $1x$2 $3"
+}
+
 # Ends the saver with a key press; fails unless it is gone within a second with exit code 0.
 end_saver_by_key() { # [what the run was]
     # A real key press to the focused saver: Wine may ignore keys sent to a window directly.

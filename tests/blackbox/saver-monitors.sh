@@ -87,13 +87,7 @@ below() { # a b: whether a < b
 
 settings
 start_saver
-for _ in $(seq 30); do
-    eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-    [ "$WIDTH" = 2646 ] && [ "$HEIGHT" = 1024 ] && break
-    sleep 0.1
-done
-[ "$WIDTH" = 2646 ] && [ "$HEIGHT" = 1024 ] && [ "$X" = 0 ] && [ "$Y" = 0 ] ||
-    fail "window ${WIDTH}x${HEIGHT}+${X}+${Y} does not cover the 2646x1024 desktop"
+expect_covers 2646 1024 desktop
 
 sleep 0.5
 shot "$WORK/a.png"

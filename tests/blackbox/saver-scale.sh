@@ -13,13 +13,7 @@ set_dpi 192
 
 settings
 start_saver
-for _ in $(seq 30); do
-    eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-    [ "$WIDTH" = 3840 ] && [ "$HEIGHT" = 2160 ] && break
-    sleep 0.1
-done
-[ "$WIDTH" = 3840 ] && [ "$HEIGHT" = 2160 ] ||
-    fail "window ${WIDTH}x${HEIGHT} does not cover the 3840x2160 screen"
+expect_covers 3840 2160 screen
 
 # The first frame stretches the scene over 8 million pixels: wait for it.
 for _ in $(seq 50); do

@@ -7,14 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 settings
 start_saver
 read -r screen_w screen_h < <(screen_size)
-# It is placed over the desktop when it is first activated, just after it shows.
-for _ in $(seq 30); do
-    eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-    [ "$WIDTH" = "$screen_w" ] && [ "$HEIGHT" = "$screen_h" ] && break
-    sleep 0.1
-done
-[ "$WIDTH" = "$screen_w" ] && [ "$HEIGHT" = "$screen_h" ] && [ "$X" = 0 ] && [ "$Y" = 0 ] ||
-    fail "window ${WIDTH}x${HEIGHT}+${X}+${Y} does not cover the ${screen_w}x${screen_h} screen"
+expect_covers "$screen_w" "$screen_h" screen
 
 # Within the grace period: movement over the animation is not an end.
 for point in "300 300" "320 310" "340 330" "600 500"; do
