@@ -107,13 +107,18 @@ wine_logpixels() { # dpi
     done
 }
 
-# SIZE and DPI from a display size argument (WIDTHxHEIGHT, default 1366x768) and a DPI
-# argument (default: 96, or 192 above 2560 pixels a side, as a 4K monitor runs at 200 %).
-size_and_dpi() { # [size] [dpi]
+# SIZE, WIDTH and HEIGHT from a display size argument (WIDTHxHEIGHT, default 1366x768).
+display_size() { # [size]
     SIZE=${1:-1366x768}
     [[ "$SIZE" =~ ^([0-9]+)x([0-9]+)$ ]] ||
         { log "the display's size is WIDTHxHEIGHT, not $SIZE"; return 1; }
     WIDTH=${BASH_REMATCH[1]} HEIGHT=${BASH_REMATCH[2]}
+}
+
+# The display's size as display_size takes it, and DPI from a DPI argument (default: 96, or
+# 192 above 2560 pixels a side, as a 4K monitor runs at 200 %).
+size_and_dpi() { # [size] [dpi]
+    display_size "${1:-}" || return 1
     if [ "$WIDTH" -gt 2560 ] || [ "$HEIGHT" -gt 2560 ]; then DPI=${2:-192}; else DPI=${2:-96}; fi
     [[ "$DPI" =~ ^[0-9]+$ ]] || { log "the DPI is a whole number, not $DPI"; return 1; }
 }
