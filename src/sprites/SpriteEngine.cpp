@@ -300,6 +300,7 @@ void TSpriteEngine::RenderSprites(TCanvas* ACanvas, TDIBCanvas& ADibCanvas) {
             TRect R;
             S->GetViewRect(R);
             if (Overlap(R, Clip)) {
+                // Read first: Render may free the sprite, or this engine with it.
                 TSpriteSurface* const Surface = FSpriteSurface;
                 const bool Tracked = S->TracksDamage();
                 S->Render(ACanvas, ADibCanvas);
