@@ -41,8 +41,6 @@ void FillArea(TDIBCanvas& Canvas, const TRect& R, uint16_t Color) {
 TSpriteSurface::TSpriteSurface(TComponent* AOwner)
     : TControl(AOwner), FBuffer(CreateOffscreenBuffer(*this)), FClock(TimeGetTime),
       FPresence(CreateScreenPresence(*this)) {
-    // Frames are handed over to the thread that makes the surface.
-    InitMainThread();
     FThread = std::make_unique<TAnimateThread>(this);
     SetOpaque(true); // every pixel comes from Paint or a frame
     SetBounds(Left(), Top(), 185, 41);
@@ -65,9 +63,12 @@ void TSpriteSurface::SetActive(bool Value) {
     FActive = Value;
     if (FThread == nullptr)
         return;
-    if (Value)
+    if (Value) {
+        // Frames are handed over to the thread that starts the surface. A program with a loop
+        // of its own has named it already, once its display was set up; this is for the rest.
+        InitMainThread();
         FThread->Resume();
-    else
+    } else
         FThread->Suspend();
 }
 
