@@ -1,4 +1,4 @@
-#include "platform/x11/controls/X11Loop.h"
+#include "module/DisplayLoop.h"
 
 #include "platform/posix/system/TerminationSignals.h"
 #include "platform/posix/threads/MainThreadWake.h"
@@ -9,29 +9,32 @@
 
 namespace nivora {
 
-int TX11Loop::Run(TX11Window& Window, const TEventHandler& OnEvent) {
+TDisplayLoop::TEnd TDisplayLoop::Run(IModuleDisplay& Display, const TEventHandler& OnEvent) {
     const TTerminationSignals Signals;
     FStopped = false;
     for (;;) {
-        // Everything Xlib has already read is handled first: poll would not see it.
-        for (TX11EventKind Kind = Window.NextEvent(); Kind != xeNone && !FStopped;
-             Kind = Window.NextEvent())
-            OnEvent(Kind);
+        // Everything the display has already read is handled first: poll would not see it.
+        for (TDisplayEvent Event = Display.NextEvent(); Event.Kind != deNone && !FStopped;
+             Event = Display.NextEvent())
+            OnEvent(Event);
         if (FStopped)
-            return 0;
-        pollfd Fds[3] = {{Window.ConnectionFd(), POLLIN, 0},
-                         {MainThreadWakeFd(), POLLIN, 0},
-                         {Signals.Fd(), POLLIN, 0}};
+            return {};
+        Display.PrepareWait();
+        pollfd Fds[3] = {
+            {Display.Fd(), POLLIN, 0}, {MainThreadWakeFd(), POLLIN, 0}, {Signals.Fd(), POLLIN, 0}};
         if (poll(Fds, 3, -1) < 0) {
+            Display.FinishWait(0);
             if (errno == EINTR)
                 continue;
-            return 0;
+            return {};
         }
         if ((Fds[2].revents & POLLIN) != 0)
-            if (const int Signal = Signals.Raised())
-                return Signal;
-        if ((Fds[0].revents & (POLLERR | POLLHUP)) != 0)
-            return 0;
+            if (const int Signal = Signals.Raised()) {
+                Display.FinishWait(0);
+                return {Signal, false};
+            }
+        if (!Display.FinishWait(Fds[0].revents))
+            return {0, true};
         if ((Fds[1].revents & POLLIN) != 0) {
             DrainMainThreadWake();
             CheckSynchronize();

@@ -1,90 +1,134 @@
-#include "module/ModuleDisplay.h"
+#include "module/DisplaySession.h"
 
-#include "module/SaverModule.h"
-#include "module/x11/WindowBuffer.h"
-#include "module/x11/WindowPresence.h"
-#include "platform/x11/controls/X11Loop.h"
+#include "module/OutputPresence.h"
+#include "platform/system/System.h"
+#include "platform/threads/Synchronize.h"
 #include "scene/DisplayScale.h"
 #include "text/SmoothText.h"
 
 #include <algorithm>
-#include <ostream>
 
 namespace nivora {
 
-int ShowOnDisplay(const std::string& Program, const TModuleOptions& Options, std::ostream& Err,
-                  int& Signal) {
-    TX11Place Place;
-    Place.Display = Options.Display;
-    Place.Kind = Options.Target == mtRoot       ? TX11Place::Root
-                 : Options.Target == mtWindowId ? TX11Place::Given
-                                                : TX11Place::Own;
-    Place.WindowId = Options.WindowId;
-    Place.Width = Options.Width;
-    Place.Height = Options.Height;
-    Place.Placed = Options.Placed;
-    Place.Left = Options.Left;
-    Place.Top = Options.Top;
-    Place.FromRight = Options.FromRight;
-    Place.FromBottom = Options.FromBottom;
-    Place.Title = "Nivora Screensaver";
-    Place.ResName = "snowsaver";
-    Place.ResClass = "Snowsaver";
-    std::string Error;
-    const std::unique_ptr<TX11Window> Window = TX11Window::Open(Place, Error);
-    if (!Window) {
-        Err << Program << ": " << Error << "\n";
-        return 1;
-    }
-    const TX11PixelLayout Layout = Window->Layout();
-    if (!TVisualFormat{Layout.BitsPerPixel, Layout.RedMask, Layout.GreenMask, Layout.BlueMask,
-                       Layout.MsbFirst}
-             .Supported()) {
-        Err << Program << ": the display's pixel format is not supported\n";
-        return 1;
-    }
+TDisplaySession::TDisplaySession(IModuleDisplay& Display, const TModuleOptions& Options)
+    : FDisplay(Display), FOptions(Options) {
+    // Frames are handed over to this thread, woken through the pipe the loop waits on beside
+    // the display: made now that the display's own set-up is done.
+    InitMainThread();
+    for (const TDisplayOutput& Output : FDisplay.Outputs())
+        Add(Output);
+}
 
+TDisplaySession::~TDisplaySession() {
+    // Each saver's pacing thread ends before its image goes.
+    FSavers.clear();
+}
+
+int32_t TDisplaySession::ScaleOf(const TDisplayOutput& Output) const {
+    if (FOptions.Scale > 0)
+        return FOptions.Scale;
+    if (Output.Scale > 0)
+        return std::min(Output.Scale, TDisplayScale::MaxScale);
+    return TDisplayScale::ForScreen(Output.Width, Output.Height, Output.Dpi);
+}
+
+void TDisplaySession::Add(const TDisplayOutput& Output) {
+    auto Saver = std::make_unique<TSaver>();
+    Saver->Output = Output;
     TSmoothTextEngine& Engine = SmoothTextEngine();
-    auto Buffer = std::make_unique<TWindowBuffer>(*Window, Engine);
-    TWindowBuffer& Frames = *Buffer;
-    TSaverModule Module(Options, Engine, LoadBuiltInScene, std::move(Buffer),
-                        std::make_unique<TWindowPresence>(*Window));
-    Frames.SetCredit(&Module.Credit());
-    const int32_t Scale =
-        Options.Scale > 0
-            ? Options.Scale
-            : TDisplayScale::ForScreen(Window->Width(), Window->Height(), Window->Dpi());
+    auto Buffer = std::make_unique<TOutputBuffer>(FDisplay.Image(Output.Id), Engine);
+    Saver->Frames = Buffer.get();
+    Saver->Module =
+        std::make_unique<TSaverModule>(FOptions, Engine, LoadBuiltInScene, std::move(Buffer),
+                                       std::make_unique<TOutputPresence>(FDisplay, Output.Id));
+    TSaverModule& Module = *Saver->Module;
+    Saver->Frames->SetCredit(&Module.Credit());
+    const int32_t Scale = ScaleOf(Output);
     Module.SetScale(Scale);
-    Module.SetWindowSize(Window->Width(), Window->Height());
+    Module.SetWindowSize(Output.Width, Output.Height);
+    Module.Core().Rules().Shown(TimeGetTime());
     // The storm covers the screen, as the saver's covers the desktop.
-    Module.Start(std::max(Window->ScreenWidth(), Window->Width()),
-                 std::max(Window->ScreenHeight(), Window->Height()), true, Scale);
+    Module.Start(std::max(Output.AreaWidth, Output.Width),
+                 std::max(Output.AreaHeight, Output.Height), true, Scale);
+    FSavers[Output.Id] = std::move(Saver);
+}
 
-    TX11Loop Loop;
-    const bool OwnWindow = Place.Kind == TX11Place::Own;
-    Signal = Loop.Run(*Window, [&](TX11EventKind Kind) {
-        switch (Kind) {
-        case xeInput:
-            // Input on someone else's window belongs to them; on its own, a key or a click
-            // was meant and ends it at once.
-            if (OwnWindow && Module.Core().Event(TSaverCore::inKey, {}, 0))
-                Loop.Stop();
+void TDisplaySession::Remove(uint32_t Id) {
+    FSavers.erase(Id);
+    FDisplay.ReleaseOutput(Id);
+}
+
+void TDisplaySession::Resize(uint32_t Id) {
+    const auto It = FSavers.find(Id);
+    if (It == FSavers.end())
+        return;
+    TSaver& Saver = *It->second;
+    for (const TDisplayOutput& Output : FDisplay.Outputs()) {
+        if (Output.Id != Id)
+            continue;
+        if (ScaleOf(Output) != ScaleOf(Saver.Output)) {
+            // Another scale is another storm and another credit line: a saver anew.
+            FSavers.erase(It);
+            Add(Output);
+            return;
+        }
+        Saver.Output = Output;
+        Saver.Module->SetWindowSize(Output.Width, Output.Height);
+        Saver.Frames->Invalidate();
+    }
+}
+
+bool TDisplaySession::Ends(const TDisplayEvent& Event) {
+    const auto It = FSavers.find(Event.Output);
+    if (It == FSavers.end() && FSavers.empty())
+        return Event.Kind == deKey;
+    TSaverCore& Core = (It != FSavers.end() ? It : FSavers.begin())->second->Module->Core();
+    const uint32_t Now = TimeGetTime();
+    switch (Event.Kind) {
+    case deKey:
+        return Core.Event(TSaverCore::inKey, Event.Pointer, Now);
+    case dePress:
+        return Core.Event(TSaverCore::inPress, Event.Pointer, Now);
+    case deMove:
+        return Core.Event(TSaverCore::inSurfaceMove, Event.Pointer, Now);
+    default:
+        return false;
+    }
+}
+
+int TDisplaySession::Run(int& Signal) {
+    const TDisplayLoop::TEnd End = FLoop.Run(FDisplay, [&](const TDisplayEvent& Event) {
+        switch (Event.Kind) {
+        case deKey:
+        case dePress:
+        case deMove:
+            if (Ends(Event))
+                FLoop.Stop();
             break;
-        case xeClose:
-            Loop.Stop();
+        case deClose:
+            FLoop.Stop();
             break;
-        case xeResize:
-            Module.SetWindowSize(Window->Width(), Window->Height());
-            Frames.Invalidate();
+        case deResize:
+            Resize(Event.Output);
             break;
-        case xeExpose:
-            Frames.Invalidate();
+        case deExpose:
+            if (const auto It = FSavers.find(Event.Output); It != FSavers.end())
+                It->second->Frames->Invalidate();
+            break;
+        case deOutputAdded:
+            for (const TDisplayOutput& Output : FDisplay.Outputs())
+                if (Output.Id == Event.Output && FSavers.count(Output.Id) == 0)
+                    Add(Output);
+            break;
+        case deOutputRemoved:
+            Remove(Event.Output);
             break;
         default:
             break;
         }
     });
-    return 0;
+    Signal = End.Signal;
+    return End.DisplayGone ? 1 : 0;
 }
 
 } // namespace nivora

@@ -1,6 +1,7 @@
 #include "module/ModuleMain.h"
 
 #include "BuiltInScene.h"
+#include "module/DisplaySession.h"
 #include "module/ModuleDisplay.h"
 #include "module/PixelConverter.h"
 #include "module/SaverModule.h"
@@ -54,25 +55,38 @@ int Render(const TModuleOptions& Options, std::ostream& Err) {
 
 int RunModule(const std::string& Program, const std::vector<std::string>& Arguments,
               std::ostream& Out, std::ostream& Err) {
-    const TParsedOptions Parsed = ParseModuleOptions(Arguments);
+    const TDisplayOptions& Part = DisplayPartOptions();
+    const TParsedOptions Parsed = ParseModuleOptions(Arguments, Part);
     if (!Parsed.Options) {
-        Err << Program << ": " << Parsed.Error << "\n" << ModuleUsage(Program);
+        Err << Program << ": " << Parsed.Error << "\n" << ModuleUsage(Program, Part);
         return 1;
     }
     const TModuleOptions& Options = *Parsed.Options;
     if (Options.Help) {
-        Out << ModuleUsage(Program);
+        Out << ModuleUsage(Program, Part);
         return 0;
     }
     if (Options.Version) {
-        Out << ModuleVersion();
+        Out << ModuleVersion(DisplayProgramName());
         return 0;
     }
-    if (Options.Target == mtRender)
+    if (Options.Render)
         return Render(Options, Err);
     int Signal = 0;
-    const int Code = ShowOnDisplay(Program, Options, Err, Signal);
-    // Everything is released by now: the window, the shared memory, the pacing thread.
+    int Code = 0;
+    {
+        TDisplayFailure Failure;
+        const std::unique_ptr<IModuleDisplay> Display = OpenModuleDisplay(Options, Failure);
+        if (!Display) {
+            Err << Program << ": " << Failure.Message << "\n";
+            return Failure.Code;
+        }
+        TDisplaySession Session(*Display, Options);
+        Code = Session.Run(Signal);
+        if (Code != 0)
+            Err << Program << ": the connection to the display was lost\n";
+    }
+    // Everything is released by now: the display, the shared memory, the pacing threads.
     if (Signal != 0) {
         Err.flush();
         EndBySignal(Signal);

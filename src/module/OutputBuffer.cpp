@@ -1,4 +1,4 @@
-#include "module/x11/WindowBuffer.h"
+#include "module/OutputBuffer.h"
 
 #include <algorithm>
 
@@ -9,16 +9,12 @@ namespace {
 // Rectangles kept back while the image was busy, beyond which the frame goes whole.
 constexpr std::size_t MaxPending = 16384;
 
-TVisualFormat FormatOf(const TX11PixelLayout& L) {
-    return TVisualFormat{L.BitsPerPixel, L.RedMask, L.GreenMask, L.BlueMask, L.MsbFirst};
-}
-
 } // namespace
 
-TWindowBuffer::TWindowBuffer(TX11Window& Window, TSmoothTextEngine& Engine)
-    : FWindow(Window), FEngine(Engine), FConverter(FormatOf(Window.Layout())) {}
+TOutputBuffer::TOutputBuffer(IDisplayImage& Image, TSmoothTextEngine& Engine)
+    : FImage(Image), FEngine(Engine), FConverter(Image.Format()) {}
 
-void* TWindowBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize,
+void* TOutputBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize,
                            const TPaletteEntries*) {
     Free();
     // The saver draws 16-bit frames only; a zero size has no pixels.
@@ -31,33 +27,33 @@ void* TWindowBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Height, i
     return FFrame.data();
 }
 
-void TWindowBuffer::Free() {
+void TOutputBuffer::Free() {
     FCanvas.reset();
     FFrame.clear();
     FStride = 0;
 }
 
-void TWindowBuffer::Present(int32_t Width, int32_t Height) {
+void TOutputBuffer::Present(int32_t Width, int32_t Height) {
     PresentRects(Width, Height, {TRect{0, 0, Width, Height}});
 }
 
-void TWindowBuffer::PresentRects(int32_t Width, int32_t Height, const std::vector<TRect>& Rects) {
+void TOutputBuffer::PresentRects(int32_t Width, int32_t Height, const std::vector<TRect>& Rects) {
     FPending.insert(FPending.end(), Rects.begin(), Rects.end());
     // Kept back for long, the changes are the whole frame.
     if (FPending.size() > MaxPending) {
         FPending.clear();
         FWhole = true;
     }
-    if (FFrame.empty() || FWindow.ImageBusy() || !FWindow.PrepareImage())
+    if (FFrame.empty() || FImage.Busy() || !FImage.Prepare())
         return;
-    const int32_t W = FWindow.Width(), H = FWindow.Height();
+    const int32_t W = FImage.Width(), H = FImage.Height();
     if (W != FImageWidth || H != FImageHeight) {
         FImageWidth = W;
         FImageHeight = H;
         FWhole = true;
     }
-    uint8_t* Image = FWindow.ImageData();
-    const std::ptrdiff_t Stride = FWindow.ImageStride();
+    uint8_t* Image = FImage.Data();
+    const std::ptrdiff_t Stride = FImage.Stride();
     const int32_t Top = std::min(FCredit != nullptr ? FCredit->Height() : 0, H);
     if (FWhole && FCredit != nullptr) {
         FCredit->SetWidth(W);
@@ -77,7 +73,7 @@ void TWindowBuffer::PresentRects(int32_t Width, int32_t Height, const std::vecto
         OffsetRect(Part, 0, Top);
         FParts.push_back(Part);
     }
-    const bool Put = FWhole ? FWindow.PutImage(0, 0, W, H) : FWindow.PutImageParts(FParts);
+    const bool Put = FImage.Put(FParts, FWhole);
     if (Put) {
         FWhole = false;
         FPending.clear();

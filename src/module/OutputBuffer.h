@@ -1,22 +1,22 @@
 #pragma once
 
 #include "module/CreditLine.h"
+#include "module/DisplayImage.h"
 #include "module/FrameCanvas.h"
 #include "module/PixelConverter.h"
 #include "platform/graphics/OffscreenBuffer.h"
-#include "platform/x11/controls/X11Window.h"
 
 #include <memory>
 #include <vector>
 
 namespace nivora {
 
-// The surface's 16-bit frames, converted into the window's image below the credit line and
-// put on the display. A frame that finds the last put still being read is not shown; the
-// next one will be.
-class TWindowBuffer : public IOffscreenBuffer {
+// The surface's 16-bit frames, converted into an output's image below the credit line and
+// put on the display. A frame that finds the image busy is not shown; what it changed goes
+// with the next one.
+class TOutputBuffer : public IOffscreenBuffer {
 public:
-    TWindowBuffer(TX11Window& Window, TSmoothTextEngine& Engine);
+    TOutputBuffer(IDisplayImage& Image, TSmoothTextEngine& Engine);
 
     void* Build(TPixelFormat Format, int32_t Width, int32_t Height, int32_t ImageSize,
                 const TPaletteEntries* Colors) override;
@@ -28,12 +28,12 @@ public:
 
     // The line drawn above the frames; not owned.
     void SetCredit(TCreditLine* Value) { FCredit = Value; }
-    // The whole window goes out again with the next frame (exposed, resized, new caption).
+    // The whole output goes out again with the next frame (exposed, resized, new caption).
     void Invalidate() { FWhole = true; }
     int32_t Presents() const { return FPresents; }
 
 private:
-    TX11Window& FWindow;
+    IDisplayImage& FImage;
     TSmoothTextEngine& FEngine;
     TPixelConverter FConverter;
     TCreditLine* FCredit = nullptr;
@@ -43,7 +43,7 @@ private:
     int32_t FImageWidth = -1, FImageHeight = -1;
     bool FWhole = true;
     int32_t FPresents = 0;
-    // Changed since the last put, and the parts of the window they make.
+    // Changed since the last put, and the parts of the output they make.
     std::vector<TRect> FPending;
     std::vector<TRect> FParts;
 };

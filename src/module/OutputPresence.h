@@ -1,19 +1,21 @@
 #pragma once
 
+#include "module/ModuleDisplay.h"
 #include "platform/system/ScreenPresence.h"
-#include "platform/x11/controls/X11Window.h"
 
 namespace nivora {
 
-// Whether the window is on the screen, and its display's refresh rate, as the display says.
-class TWindowPresence : public IScreenPresence {
+// Whether an output is seen, and its refresh rate, as its display says.
+class TOutputPresence : public IScreenPresence {
 public:
-    explicit TWindowPresence(const TX11Window& Window) : FWindow(Window) {}
-    bool Seen() override { return FWindow.Seen(); }
-    int32_t RefreshRate() override { return FWindow.RefreshRate(); }
+    TOutputPresence(const IModuleDisplay& Display, uint32_t Output)
+        : FDisplay(Display), FOutput(Output) {}
+    bool Seen() override { return FDisplay.Seen(FOutput); }
+    int32_t RefreshRate() override { return FDisplay.RefreshRate(FOutput); }
 
 private:
-    const TX11Window& FWindow;
+    const IModuleDisplay& FDisplay;
+    uint32_t FOutput;
 };
 
 } // namespace nivora

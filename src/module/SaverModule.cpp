@@ -1,5 +1,7 @@
 #include "module/SaverModule.h"
 
+#include "platform/system/System.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,7 +21,7 @@ TSaverModule::TSaverModule(const TModuleOptions& Options, TSmoothTextEngine& Eng
     // The figure goes on a black box: in the credit line's grey, not the default black.
     FSurface.Font().Color = clGray;
     FSurface.BeforeSpriteRender = [this](TObject*, TCanvas* Canvas, TDIBCanvas* Dib) {
-        FCore.Draw(Canvas, Dib, 0);
+        FCore.Draw(Canvas, Dib, TimeGetTime());
     };
     FCore.Init(Options.Config);
     FCore.LoadScene(Options.Config);

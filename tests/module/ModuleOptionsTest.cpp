@@ -1,7 +1,9 @@
-// The command line as the daemon, the XML description and users write it.
+// The command line as the daemon, the XML description and users write it: the portable
+// options and the X11 part's.
 #include "module/ModuleOptions.h"
 
 #include "module/ModuleMain.h"
+#include "module/x11/X11Options.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +20,29 @@ std::vector<std::string> Split(const std::string& Line) {
     return Words;
 }
 
+TParsedOptions Parse(const std::vector<std::string>& Words) {
+    return ParseModuleOptions(Words);
+}
+
+// Where a line says to draw.
+enum TTarget : uint8_t { mtWindow, mtRoot, mtWindowId, mtRender };
+
+TTarget TargetOf(const TModuleOptions& O) {
+    if (O.Render)
+        return mtRender;
+    switch (X11PlaceOf(O).Kind) {
+    case TX11Place::Root:
+        return mtRoot;
+    case TX11Place::Given:
+        return mtWindowId;
+    default:
+        return mtWindow;
+    }
+}
+
 struct TGoodCase {
     const char* Line;
-    TModuleTarget Target;
+    TTarget Target;
     uint64_t WindowId;
     int32_t Count;
     const char* Scene;
@@ -57,18 +79,19 @@ TEST(ModuleOptionsTest, GoodLines) {
     };
     for (const TGoodCase& C : Cases) {
         SCOPED_TRACE(C.Line);
-        const TParsedOptions P = ParseModuleOptions(Split(C.Line));
+        const TParsedOptions P = Parse(Split(C.Line));
         ASSERT_TRUE(P.Options.has_value()) << P.Error;
         const TModuleOptions& O = *P.Options;
-        EXPECT_EQ(O.Target, C.Target);
-        EXPECT_EQ(O.WindowId, C.WindowId);
+        EXPECT_EQ(TargetOf(O), C.Target);
+        EXPECT_EQ(X11PlaceOf(O).WindowId, C.WindowId);
         EXPECT_EQ(O.Config.SnowCount, C.Count);
         EXPECT_EQ(O.Config.SceneImage, C.Scene);
         EXPECT_EQ(O.ShowFps, C.Fps);
         EXPECT_EQ(O.RenderFrame, C.Frame);
         EXPECT_EQ(O.Out, C.Out);
-        EXPECT_EQ(O.Width, C.Width);
-        EXPECT_EQ(O.Height, C.Height);
+        const TX11Place Place = X11PlaceOf(O);
+        EXPECT_EQ(O.Render ? O.Width : Place.Width, C.Width);
+        EXPECT_EQ(O.Render ? O.Height : Place.Height, C.Height);
     }
 }
 
@@ -117,12 +140,12 @@ TEST(ModuleOptionsTest, BadLinesAreRefusedWithAReason) {
     };
     for (const char* Line : Cases) {
         SCOPED_TRACE(Line);
-        const TParsedOptions P = ParseModuleOptions(Split(Line));
+        const TParsedOptions P = Parse(Split(Line));
         EXPECT_FALSE(P.Options.has_value());
         EXPECT_FALSE(P.Error.empty());
     }
     // An empty word is no option either.
-    EXPECT_FALSE(ParseModuleOptions({""}).Options.has_value());
+    EXPECT_FALSE(Parse({""}).Options.has_value());
 }
 
 // What every xscreensaver hack takes: -display and -geometry mean what they say; -delay,
@@ -153,31 +176,32 @@ TEST(ModuleOptionsTest, CommonOptionsOfEveryHackAreAccepted) {
     };
     for (const TCommonCase& C : Cases) {
         SCOPED_TRACE(C.Line);
-        const TParsedOptions P = ParseModuleOptions(Split(C.Line));
+        const TParsedOptions P = Parse(Split(C.Line));
         ASSERT_TRUE(P.Options.has_value()) << P.Error;
         const TModuleOptions& O = *P.Options;
-        EXPECT_EQ(O.Display, C.Display);
-        EXPECT_EQ(O.Width, C.Width);
-        EXPECT_EQ(O.Height, C.Height);
-        EXPECT_EQ(O.Placed, C.Placed);
-        EXPECT_EQ(O.Left, C.Left);
-        EXPECT_EQ(O.Top, C.Top);
-        EXPECT_EQ(O.FromRight, C.FromRight);
-        EXPECT_EQ(O.FromBottom, C.FromBottom);
+        const TX11Place Place = X11PlaceOf(O);
+        EXPECT_EQ(Place.Display, C.Display);
+        EXPECT_EQ(Place.Width, C.Width);
+        EXPECT_EQ(Place.Height, C.Height);
+        EXPECT_EQ(Place.Placed, C.Placed);
+        EXPECT_EQ(Place.Left, C.Left);
+        EXPECT_EQ(Place.Top, C.Top);
+        EXPECT_EQ(Place.FromRight, C.FromRight);
+        EXPECT_EQ(Place.FromBottom, C.FromBottom);
     }
-    EXPECT_TRUE(ParseModuleOptions({"--help"}).Options->Help);
-    EXPECT_TRUE(ParseModuleOptions({"-h"}).Options->Help);
-    EXPECT_TRUE(ParseModuleOptions({"--version"}).Options->Version);
+    EXPECT_TRUE(Parse({"--help"}).Options->Help);
+    EXPECT_TRUE(Parse({"-h"}).Options->Help);
+    EXPECT_TRUE(Parse({"--version"}).Options->Version);
 }
 
 TEST(ModuleOptionsTest, ScaleIsAWholeNumberOrTheDisplays) {
-    EXPECT_EQ(ParseModuleOptions({}).Options->Scale, 0);
+    EXPECT_EQ(Parse({}).Options->Scale, 0);
     const struct {
         const char* Value;
         int32_t Scale; // 0: refused
     } Cases[] = {{"1", 1}, {"2", 2}, {"8", 8}, {"0", 0}, {"9", 0}, {"1.5", 0}, {"", 0}};
     for (const auto& C : Cases) {
-        const TParsedOptions Parsed = ParseModuleOptions({"--scale", C.Value});
+        const TParsedOptions Parsed = Parse({"--scale", C.Value});
         EXPECT_EQ(Parsed.Options ? Parsed.Options->Scale : 0, C.Scale) << C.Value;
         if (!Parsed.Options) {
             EXPECT_EQ(Parsed.Error, "-scale needs a number from 1 to 8");

@@ -1,5 +1,5 @@
 // The desktop's DPI as its resource string gives it to every X client.
-#include "platform/x11/controls/X11Window.h"
+#include "module/x11/X11Window.h"
 
 #include <gtest/gtest.h>
 

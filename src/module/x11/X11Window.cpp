@@ -1,4 +1,4 @@
-#include "platform/x11/controls/X11Window.h"
+#include "module/x11/X11Window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
