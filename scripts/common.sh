@@ -15,7 +15,9 @@ PACKAGES=(cmake make g++ googletest libgtest-dev libbenchmark-dev
           # The native saver's Debian package: dpkg-shlibdeps computes its dependencies.
           dpkg-dev
           # Two monitors for Wine: an X server with the dummy video driver.
-          xserver-xorg-core xserver-xorg-video-dummy)
+          xserver-xorg-core xserver-xorg-video-dummy
+          # The Windows installers: MSIs made and read, Authenticode signing, test certificates.
+          wixl msitools osslsigncode openssl)
 
 log() { printf '==> %s\n' "$*" >&2; }
 

@@ -199,3 +199,30 @@ wait_taskbar() { # 1|0 tenths
     done
     return 1
 }
+
+# /S as the desktop starts the selected saver, from the path given (SCRNSAVE.EXE's value):
+# the screen covered, the scene behind moving snow; ended by a key. Prints what it saw.
+expect_saver_runs_from() { # windows-path what
+    local scr="$SCR" w h r g b moved
+    SCR="$1"
+    start_saver
+    SCR="$scr"
+    read -r w h < <(screen_size)
+    expect_covers "$w" "$h" "screen ($2)"
+    # The first frame follows the window's placing: up to three seconds for the scene.
+    local _
+    for _ in $(seq 30); do
+        shot "$WORK/run-a.png"
+        read -r r g b < <(mean_rgb "$WORK/run-a.png" "$((w - 4))x$((h - 20))+0+16")
+        [ $((r + g + b)) -gt 30 ] && break
+        sleep 0.1
+    done
+    [ $((r + g + b)) -gt 30 ] || fail "no scene behind the snow ($2: mean colour $r $g $b)"
+    sleep 0.3
+    shot "$WORK/run-b.png"
+    moved=$(changed_pixels "$WORK/run-a.png" "$WORK/run-b.png" "$((w - 4))x$((h - 20))+0+16")
+    [ "$moved" -gt 200 ] || fail "the snow does not move ($2: $moved pixels changed)"
+    sleep 1.5 # past the grace period; keys end it
+    end_saver_by_key "$2"
+    echo "$2: /S covers the screen, scene $r $g $b, $moved pixels of moving snow"
+}
