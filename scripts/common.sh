@@ -17,7 +17,10 @@ PACKAGES=(cmake make g++ googletest libgtest-dev libbenchmark-dev
           # Two monitors for Wine: an X server with the dummy video driver.
           xserver-xorg-core xserver-xorg-video-dummy
           # The Windows installers: MSIs made and read, Authenticode signing, test certificates.
-          wixl msitools osslsigncode openssl)
+          wixl msitools osslsigncode openssl
+          # The Wayland program: its client library and protocols, and the compositors,
+          # screenshots and keys its tests run with.
+          libwayland-dev wayland-protocols pkg-config sway grim wtype weston)
 
 log() { printf '==> %s\n' "$*" >&2; }
 

@@ -19,7 +19,8 @@ TDisplayLoop::TEnd TDisplayLoop::Run(IModuleDisplay& Display, const TEventHandle
             OnEvent(Event);
         if (FStopped)
             return {};
-        Display.PrepareWait();
+        if (!Display.PrepareWait())
+            continue;
         pollfd Fds[3] = {
             {Display.Fd(), POLLIN, 0}, {MainThreadWakeFd(), POLLIN, 0}, {Signals.Fd(), POLLIN, 0}};
         if (poll(Fds, 3, -1) < 0) {

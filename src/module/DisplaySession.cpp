@@ -105,6 +105,10 @@ int TDisplaySession::Run(int& Signal) {
             if (Ends(Event))
                 FLoop.Stop();
             break;
+        case deRest:
+            if (const auto It = FSavers.find(Event.Output); It != FSavers.end())
+                It->second->Module->Core().Rules().RestAt(Event.Pointer);
+            break;
         case deClose:
             FLoop.Stop();
             break;

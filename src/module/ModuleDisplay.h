@@ -37,6 +37,8 @@ enum TDisplayEventKind : uint8_t {
     deKey,           // a key, or a click on a window of its own: ends it at once
     dePress,         // a button or touch over the snow: after the grace period
     deMove,          // the pointer at Pointer over the output: beyond the slack, after grace
+    deRest,          // the pointer is over the output at Pointer, not moved by the user (the
+                     // output appeared under it): where it rests
     deClose,         // the window is to close, or is gone: the saver ends
     deResize,        // the output's size or scale changed
     deExpose,        // the output must be drawn whole again
@@ -70,8 +72,9 @@ public:
     // The connection, which the loop waits on beside the main thread's wake-up (the posix
     // pipe, made once the display is open) and the termination signals.
     virtual int Fd() const = 0;
-    // Before the wait: sends what is queued.
-    virtual void PrepareWait() = 0;
+    // Before the wait: sends what is queued. False when events came meanwhile, and the loop
+    // takes them instead of waiting.
+    virtual bool PrepareWait() = 0;
     // After it: reads what came; Events are poll's for the connection (0 when the wait was
     // cut short). False when the display is gone, which ends the program with 1.
     virtual bool FinishWait(short Events) = 0;

@@ -19,7 +19,10 @@ public:
     void ReleaseOutput(uint32_t) override {}
     TDisplayEvent NextEvent() override;
     int Fd() const override { return FWindow->ConnectionFd(); }
-    void PrepareWait() override { FWindow->Flush(); }
+    bool PrepareWait() override {
+        FWindow->Flush();
+        return true;
+    }
     bool FinishWait(short Events) override;
 
     TVisualFormat Format() const override;
