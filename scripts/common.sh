@@ -12,8 +12,9 @@ PACKAGES=(cmake make g++ googletest libgtest-dev libbenchmark-dev
           # files, and the daemon it runs under.
           libx11-dev libxext-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev
           xscreensaver util-linux procps
-          # The native saver's Debian package: dpkg-shlibdeps computes its dependencies.
-          dpkg-dev
+          # The native saver's Debian package: dpkg-shlibdeps computes its dependencies,
+          # lintian checks it.
+          dpkg-dev lintian
           # Two monitors for Wine: an X server with the dummy video driver.
           xserver-xorg-core xserver-xorg-video-dummy
           # The Windows installers: MSIs made and read, Authenticode signing, test certificates.
@@ -62,6 +63,7 @@ build_package() {
     log "native saver package"
     TARGET=snowsaver configure_and_build "$BUILD/package" -DCMAKE_BUILD_TYPE=Release \
         -DNIVORA_TESTS=OFF >&2
+    cmake --build "$BUILD/package" -j "$JOBS" --target snowsaver-wayland >&2
     (cd "$BUILD/package" && cpack -G DEB >&2)
     ls "$BUILD/package"/nivora-snowsaver_*.deb
 }

@@ -154,8 +154,8 @@ std::string ModuleUsage(const std::string& Program, const TDisplayOptions& Part)
            "  -fps                  the steps per second in the top-left corner\n"
            "  -scale N              screen pixels a pixel of the snow takes, 1 to " +
            std::to_string(TDisplayScale::MaxScale) +
-           " (default: the display's, or 2 on a screen over 2560 pixels a side, or its DPI / "
-           "96)\n" +
+           "\n                        (default: the display's, or 2 on a screen over 2560 pixels\n"
+           "                        a side, or its DPI / 96)\n" +
            Part.Usage +
            "  -size WxH             size of its own window, or of -render's picture\n"
            "  -render N -out FILE.png\n"
