@@ -135,5 +135,7 @@ selected=$(desktop_value SCRNSAVE.EXE)
 expect_saver_runs_from "$selected" "per machine"
 msiexec /x "$MACHINE_MSI" "per machine"
 [ ! -e "$system_scr" ] || fail "the removal left $system_scr"
+step_dir="$(unix_path 'C:\Program Files')/Nivora Screensaver"
+[ ! -e "$step_dir" ] || fail "the removal left $step_dir"
 expect_desktop SCRNSAVE.EXE "$EARLIER" "after the per-machine removal"
 echo "per machine: in system32, selected as $selected; removed, $EARLIER put back"
