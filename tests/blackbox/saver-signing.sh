@@ -15,10 +15,6 @@ PASSWORD="throwaway-$$-$RANDOM"
 # The CA, and a code-signing certificate it issued, with the key in a PKCS#12 file and as
 # an encrypted PEM key; both under the same password.
 cd "$WORK" || fail "no work folder"
-cat >ca.ext <<'CONF'
-basicConstraints = critical, CA:true
-keyUsage = critical, keyCertSign, cRLSign
-CONF
 cat >code.ext <<'CONF'
 basicConstraints = critical, CA:false
 keyUsage = critical, digitalSignature
