@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The winget manifest the installers' script writes: winget-pkgs' layout (a version, an
 # installer and a default-locale file in manifests/n/Nivora/Screensaver/VERSION), the fields
-# each type requires, and for each installer the SHA-256, scope and product code of the MSI
-# it names.
+# each type requires, and for each installer the SHA-256, product code, version and scope of
+# the MSI it names.
 set -u
 INSTALLERS="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/blackbox-lib.sh"
@@ -53,11 +53,19 @@ for scope in user machine; do
     [ "$(value InstallerSha256)" = "${sha^^}" ] ||
         fail "the $scope installer's SHA-256 is not that of $(basename "$msi")"
     [ "$(value Architecture)" = x64 ] || fail "the $scope installer is not for x64"
-    code=$(msiinfo export "$msi" Property | awk '$1 == "ProductCode" { print $2 }' | tr -d '\r')
-    [ "$(value ProductCode)" = "$code" ] || fail "the $scope installer's product code is not $code"
-    msi_version=$(msiinfo export "$msi" Property | awk '$1 == "ProductVersion" { print $2 }' |
-        tr -d '\r')
-    [ "$msi_version" = "$VERSION" ] || fail "$(basename "$msi") is version $msi_version"
+    property() { msiinfo export "$msi" Property | awk -v n="$1" '$1 == n { print $2 }' | tr -d '\r'; }
+    [ "$(value ProductCode)" = "$(property ProductCode)" ] ||
+        fail "the $scope installer's product code is not $(property ProductCode)"
+    [ "$(property ProductVersion)" = "$VERSION" ] ||
+        fail "$(basename "$msi") is version $(property ProductVersion)"
+    # The scope the manifest promises is the MSI's: per user without elevation (the summary's
+    # word count has bit 8), per machine with it.
+    words=$(msiinfo suminfo "$msi" | awk '$1 == "Source:" { print $2 }')
+    scope_seen="machine"
+    [ $((words & 8)) -ne 0 ] && [ "$(property ALLUSERS)" = 2 ] &&
+        [ "$(property MSIINSTALLPERUSER)" = 1 ] && scope_seen="user"
+    [ "$scope_seen" = "$scope" ] || fail "the $scope installer names $(basename "$msi"), which" \
+        "installs per $scope_seen (word count $words, ALLUSERS $(property ALLUSERS))"
 done
 echo "the manifest's three files in winget-pkgs' layout, with the fields each requires; both" \
-    "installers' SHA-256, scope and product code are those of the MSIs"
+    "installers' SHA-256, product code, version and scope are those of the MSIs"
