@@ -140,6 +140,8 @@ std::string SettingsUsage() {
         if (Row->Kind == TSettingRow::skNumber)
             Line += ", " + std::to_string(Row->Low) + " to " + std::to_string(Row->High) +
                     " (default " + Row->Default + ")";
+        else if (Row->Kind == TSettingRow::skChoice)
+            Line += ": " + Row->OptionNeeds() + " (default " + Row->Default + ")";
         Lines += Line + "\n";
     }
     return Lines;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/SaverConfig.h"
+#include "scene/SettingsSchema.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@ namespace nivora {
 // a display part's own ones (where to draw, which display) as given, for the part to read.
 // Every option takes one or two dashes.
 struct TModuleOptions {
-    // The settings' rows that have an option: -count, -scene.
+    // The settings' rows that have an option: -count, -scene, -style.
     TSaverConfig Config;
     bool ShowFps = false;
     // Device pixels a logical pixel of the snow takes; 0 takes the display's.

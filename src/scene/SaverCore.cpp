@@ -9,13 +9,15 @@ TSaverCore::TSaverCore(TComponent* Owner, TSpriteSurface& Surface,
 void TSaverCore::Init(const TSaverConfig& Config) {
     FConfig = Config;
     FScene.Storm().SetParticles(FConfig.SnowCount);
-    if (Config.SnowCountBad)
-        FCaption += SnowCountSetting.Error;
+    // The scene's rows say theirs when the picture is loaded.
+    for (const TSettingRow* Row : SettingsSchema)
+        if (!Row->ErrorReplaces && Row->Bad != nullptr && Config.*Row->Bad)
+            FCaption += Row->Error;
 }
 
 bool TSaverCore::LoadScene(const TSaverConfig& Config) {
     bool Shown = !Config.SceneBad();
-    if (Shown && Config.CustomScene) {
+    if (Shown && Config.CustomScene()) {
         try {
             TBitmap Picture;
             Picture.LoadFromFile(Config.SceneImage);

@@ -3,8 +3,8 @@
 #include "scene/CreditLineStyle.h"
 #include "scene/EndRules.h"
 #include "scene/MonitorLayout.h"
-#include "scene/SaverConfig.h"
 #include "scene/SaverScene.h"
+#include "scene/SettingsSchema.h"
 
 #include <cstdint>
 #include <functional>

@@ -20,11 +20,27 @@ std::optional<int32_t> TSettingRow::ParseTyped(const std::string& Text) const {
     return static_cast<int32_t>(*Value);
 }
 
+std::optional<int32_t> TSettingRow::ParseChoice(const std::string& Text) const {
+    for (std::size_t I = 0; I < Choices.size(); ++I)
+        if (Text == Choices[I].Word)
+            return static_cast<int32_t>(I);
+    return std::nullopt;
+}
+
 int32_t TSettingRow::Digits() const {
     return static_cast<int32_t>(std::to_string(std::max(-Low, High)).size());
 }
 
 std::string TSettingRow::OptionNeeds() const {
+    if (Kind == skChoice) {
+        std::string Words;
+        for (std::size_t I = 0; I < Choices.size(); ++I)
+            Words += (I == 0                    ? ""
+                      : I + 1 == Choices.size() ? " or "
+                                                : ", ") +
+                     std::string(Choices[I].Word);
+        return Words;
+    }
     if (Kind != skNumber)
         return Needs;
     return "a number from " + std::to_string(Low) + " to " + std::to_string(High);

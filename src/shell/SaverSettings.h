@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/SaverConfig.h"
+#include "scene/SettingsSchema.h"
 #include "shell/SettingsRegistry.h"
 
 #include <string>

@@ -199,11 +199,17 @@ void TForm1::FormShow(TObject*) {
 }
 
 void TForm1::StartStorm() {
-    FCore->Init(TSaverSettings::Read().Config());
+    FCore->Init(Settings());
     title1->SetCaption(FCore->Caption());
     Surface1->SetActive(true);
     // As large as the window will be, on every monitor.
     FCore->Start(CurrentLayout());
+}
+
+const TSaverConfig& TForm1::Settings() {
+    if (!FSettings)
+        FSettings = TSaverSettings::Read().Config();
+    return *FSettings;
 }
 
 TMonitorLayout TForm1::CurrentLayout() {
@@ -262,7 +268,7 @@ void TForm1::FormActivate(TObject*) {
 
     CoverDesktop();
 
-    if (!FCore->LoadScene(TSaverSettings::Read().Config()))
+    if (!FCore->LoadScene(Settings()))
         title1->SetCaption(FCore->Caption());
     // Input that came while a slow picture loaded is no reason to end.
     if (!FActivatedOnce)

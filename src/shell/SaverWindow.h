@@ -117,6 +117,9 @@ private:
     bool CheckWhatIsInFront();
     // Input that ends the saver, as the core judges it, requests the close.
     void Judge(TSaverCore::TInput Input);
+    // The stored settings, read at their first use and kept for the run: the count and the
+    // scene come from one read.
+    const TSaverConfig& Settings();
 
     bool FActivatedOnce = false;
     std::vector<void*> FHiddenTaskbars;
@@ -128,6 +131,7 @@ private:
     bool FClosing = false;
     bool FHookInstalled = false;
     std::unique_ptr<TClipboardGuard> FClipboardGuard;
+    std::optional<TSaverConfig> FSettings;
     // The saver itself; this window is its front end on Windows.
     std::unique_ptr<TSaverCore> FCore;
 };

@@ -14,6 +14,7 @@ inline constexpr char SettingsSection[] = "Settings";
 inline constexpr const char* SnowCountIdent = SnowCountSetting.Ident;
 inline constexpr const char* SceneIdent = SceneSetting.Ident;
 inline constexpr const char* SceneImageIdent = SceneImageSetting.Ident;
+inline constexpr const char* SnowStyleIdent = SnowStyleSetting.Ident;
 // What a read gives for a section or an entry that is not there.
 inline constexpr char SettingMissing[] = "n/a";
 // Characters, not bytes: the text is UTF-8, and no character is cut in two.

@@ -55,6 +55,32 @@ TEST(SettingsSchemaTest, TheModulesDescriptionsFollowTheTable) {
             EXPECT_EQ(XmlAttribute(Xml, Option, "default"), Row->Default);
             EXPECT_NE(Manual.find(Low + " to " + High + ". Default: " + Row->Default + "."),
                       std::string::npos);
+        } else if (Row->Kind == TSettingRow::skChoice) {
+            // A select whose default option sets nothing and whose others set their word.
+            std::smatch Select;
+            ASSERT_TRUE(std::regex_search(
+                Xml, Select, std::regex("<select id=\"" + Option + "\">([\\s\\S]*?)</select>")));
+            const std::string Options = Select[1].str();
+            const std::string Entry = Manual.substr(Manual.find(".B \\-" + Option + " "));
+            const std::string EntryLine = Entry.substr(0, Entry.find('\n'));
+            for (const TSettingChoice& Choice : Row->Choices) {
+                SCOPED_TRACE(Choice.Word);
+                const std::string Word = Choice.Word;
+                const bool IsDefault = Word == Row->Default;
+                EXPECT_TRUE(std::regex_search(
+                    Options,
+                    std::regex("<option id=\"" + Word + "\"[^>]*" +
+                               (IsDefault ? "" : "arg-set=\"--" + Option + " " + Word + "\"") +
+                               "[^>]*/>")));
+                EXPECT_NE(EntryLine.find(Word), std::string::npos);
+                EXPECT_NE(Usage.find(Word), std::string::npos);
+            }
+            EXPECT_NE(Entry.find("Default: " + std::string(Row->Default) + "."), std::string::npos);
+            // As many options as words: a word the table lacks is none the module takes.
+            const std::regex OptionTag("<option ");
+            EXPECT_EQ(std::distance(std::sregex_iterator(Options.begin(), Options.end(), OptionTag),
+                                    std::sregex_iterator()),
+                      static_cast<std::ptrdiff_t>(Row->Choices.size()));
         } else {
             EXPECT_NE(XmlAttribute(Xml, Option, "id"), "(no control)");
         }
@@ -77,6 +103,17 @@ TEST(SettingsSchemaTest, OptionsTakeTheTablesRangeAndSayIt) {
             EXPECT_EQ(Parsed.Error, "-count needs " + SnowCountSetting.OptionNeeds());
         }
     }
+    // A choice takes its words only, as stored: anything else is refused and says which.
+    for (const char* Word : {"classic", "settling"})
+        EXPECT_TRUE(ParseModuleOptions({"-style", Word}).Options.has_value()) << Word;
+    for (const char* Word : {"Settling", "", "settle", "1"}) {
+        const TParsedOptions Parsed = ParseModuleOptions({"-style", Word});
+        EXPECT_FALSE(Parsed.Options.has_value()) << Word;
+        EXPECT_EQ(Parsed.Error, "-style needs classic or settling") << Word;
+    }
+    EXPECT_EQ(ParseModuleOptions({"--style", "settling"}).Options->Config.SnowStyle(),
+              styleSettling);
+    EXPECT_EQ(ParseModuleOptions({}).Options->Config.SnowStyle(), styleClassic);
     // Stored counts keep the platform's syntax, typed ones do not.
     EXPECT_EQ(SnowCountSetting.ParseNumber(" +5"), 5);
     EXPECT_EQ(SnowCountSetting.ParseNumber("$10"), 16);

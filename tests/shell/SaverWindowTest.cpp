@@ -959,6 +959,48 @@ TEST_F(SaverWindowTest, ChangePasswordTakesTheParentFromTheArgument) {
     EXPECT_EQ(System.ChangePasswordParents[2], nullptr);
 }
 
+// The stored style, word for word; any other word is the classic style and the credit line
+// says so, after a count's error when there is one too.
+TEST_F(SaverWindowTest, StoredSnowStyle) {
+    struct {
+        const char* Style; // nullptr: nothing stored
+        const char* Count;
+        TSnowStyle Expected;
+        std::string Caption;
+    } const Cases[] = {
+        {nullptr, nullptr, styleClassic, CreditLine},
+        {"classic", nullptr, styleClassic, CreditLine},
+        {"settling", nullptr, styleSettling, CreditLine},
+        {"Settling", nullptr, styleClassic, std::string(CreditLine) + SnowStyleError},
+        {"", nullptr, styleClassic, std::string(CreditLine) + SnowStyleError},
+        {"snow", "abc", styleClassic, std::string(CreditLine) + SnowCountError + SnowStyleError},
+    };
+    for (const auto& Case : Cases) {
+        ResetRegistry();
+        if (Case.Style != nullptr)
+            WriteSetting("Settings", SnowStyleIdent, Case.Style);
+        if (Case.Count != nullptr)
+            WriteSetting("Settings", SnowCountIdent, Case.Count);
+        Create();
+        Form->FormShow(Form.get());
+        Form->FormActivate(Form.get());
+        SCOPED_TRACE(Case.Style ? Case.Style : "(none)");
+        EXPECT_EQ(Form->title1->Caption(), Case.Caption);
+        Form.reset();
+    }
+}
+
+// One read a run: what is stored after the storm started does not reach the scene.
+TEST_F(SaverWindowTest, SettingsAreReadOnceARun) {
+    WriteSetting("Settings", "scene", "default");
+    Create();
+    Form->FormShow(Form.get());
+    WriteSetting("Settings", "scene", "custom");
+    WriteSetting("Settings", "sceneimg", "/no/such.bmp");
+    Form->FormActivate(Form.get());
+    EXPECT_EQ(Form->title1->Caption(), CreditLine);
+}
+
 TEST(SnowCountTest, RangeOfTheStoredCount) {
     EXPECT_EQ(SnowCountSetting.ParseNumber("700"), 700);
     EXPECT_EQ(SnowCountSetting.ParseNumber("00012"), 12);

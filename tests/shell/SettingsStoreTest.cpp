@@ -134,7 +134,7 @@ TEST_F(SettingsStoreTest, SaverSettingsRecordKeepsTheStoredWords) {
     TSaverSettings Read = TSaverSettings::Read();
     EXPECT_EQ(Read.Value(SnowCountSetting).Text, "5000");
     EXPECT_EQ(Read.Value(SceneSetting).Text, "custom");
-    EXPECT_TRUE(Read.Config().CustomScene);
+    EXPECT_TRUE(Read.Config().CustomScene());
     EXPECT_EQ(Read.Value(SceneImageSetting).Text, "C:\\winter.bmp");
     EXPECT_TRUE(Read.Error.empty());
 
@@ -144,7 +144,7 @@ TEST_F(SettingsStoreTest, SaverSettingsRecordKeepsTheStoredWords) {
     EXPECT_EQ(Read.Value(SnowCountSetting).Text, "");
     EXPECT_FALSE(Read.Value(SnowCountSetting).Missing());
     EXPECT_EQ(Read.Value(SceneSetting).Text, "default");
-    EXPECT_FALSE(Read.Config().CustomScene);
+    EXPECT_FALSE(Read.Config().CustomScene());
     EXPECT_EQ(Read.Value(SceneImageSetting).Text, "C:\\winter.bmp");
 }
 
@@ -159,7 +159,7 @@ TEST_F(SettingsStoreTest, SaverSettingsOfAnotherTypeAreUnreadableAndTheFirstErro
     EXPECT_TRUE(Read.Value(SnowCountSetting).Missing());
     EXPECT_TRUE(Read.Value(SceneSetting).Unreadable);
     EXPECT_FALSE(Read.Value(SceneSetting).Missing());
-    EXPECT_FALSE(Read.Config().CustomScene);
+    EXPECT_FALSE(Read.Config().CustomScene());
     EXPECT_TRUE(Read.Value(SceneImageSetting).Unreadable);
     EXPECT_EQ(Read.Error, "Invalid data type for 'scene'");
 }

@@ -131,7 +131,9 @@ TEST_F(SettingsDialogTest, FirstRunShowsTheDefaults) {
     TForm2& F = Open();
     EXPECT_EQ(WindowText(H(&F)), "Nivora Screensaver Settings");
     EXPECT_EQ(F.ClientWidth(), 450);
-    EXPECT_EQ(F.ClientHeight(), 384);
+    EXPECT_EQ(F.ClientHeight(), 436);
+    EXPECT_TRUE(WindowChecked(F.radioClassic));
+    EXPECT_FALSE(WindowChecked(F.radioSettling));
     EXPECT_EQ(WindowText(H(F.snowCount)), "700");
     EXPECT_EQ(F.snowCount->Text(), "700");
     EXPECT_TRUE(WindowChecked(F.radioDefault));

@@ -3,6 +3,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorButton.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/GroupBox.h"
 #include "platform/controls/MaskEdit.h"
 #include "platform/controls/RadioButton.h"
 #include "platform/controls/SystemColors.h"
@@ -17,6 +18,7 @@ std::unique_ptr<TSystemControl> MakeEditWindow(TEdit& Edit, TMaskEdit* Masked);
 std::unique_ptr<TSystemControl> MakeButtonWindow(TButton& Button);
 std::unique_ptr<TSystemControl> MakeColorButtonWindow(TColorButton& Button);
 std::unique_ptr<TSystemControl> MakeRadioButtonWindow(TRadioButton& Button);
+std::unique_ptr<TSystemControl> MakeGroupBoxWindow(TGroupBox& Box);
 
 std::unique_ptr<TSystemControl> MakeSystemControl(TControl& Control) {
     // Derived classes first.
@@ -26,6 +28,8 @@ std::unique_ptr<TSystemControl> MakeSystemControl(TControl& Control) {
         return MakeButtonWindow(*Button);
     if (auto* Button = dynamic_cast<TRadioButton*>(&Control))
         return MakeRadioButtonWindow(*Button);
+    if (auto* Box = dynamic_cast<TGroupBox*>(&Control))
+        return MakeGroupBoxWindow(*Box);
     if (auto* Edit = dynamic_cast<TEdit*>(&Control))
         return MakeEditWindow(*Edit, dynamic_cast<TMaskEdit*>(Edit));
     return nullptr;
