@@ -200,6 +200,23 @@ wait_taskbar() { # 1|0 tenths
     return 1
 }
 
+# The first frame follows the window's placing: waits up to three seconds for the scene
+# (anything but black) on the surface below the credit line; the last screenshot stays in
+# the file given and its mean colour in RGB. A busy machine can be slow to the first frame, and a
+# picture taken before it is no picture of the snow.
+wait_scene() { # shot what-the-run-is
+    local w h r g b _
+    read -r w h < <(screen_size)
+    for _ in $(seq 30); do
+        shot "$1"
+        read -r r g b < <(mean_rgb "$1" "$((w - 4))x$((h - 20))+0+16")
+        RGB="$r $g $b"
+        [ $((r + g + b)) -gt 30 ] && return 0
+        sleep 0.1
+    done
+    fail "no scene behind the snow ($2: mean colour $RGB)"
+}
+
 # /S as the desktop starts the selected saver, from the path given (SCRNSAVE.EXE's value):
 # the screen covered, the scene behind moving snow; ended by a key. Prints what it saw.
 expect_saver_runs_from() { # windows-path what
@@ -209,15 +226,8 @@ expect_saver_runs_from() { # windows-path what
     SCR="$scr"
     read -r w h < <(screen_size)
     expect_covers "$w" "$h" "screen ($2)"
-    # The first frame follows the window's placing: up to three seconds for the scene.
-    local _
-    for _ in $(seq 30); do
-        shot "$WORK/run-a.png"
-        read -r r g b < <(mean_rgb "$WORK/run-a.png" "$((w - 4))x$((h - 20))+0+16")
-        [ $((r + g + b)) -gt 30 ] && break
-        sleep 0.1
-    done
-    [ $((r + g + b)) -gt 30 ] || fail "no scene behind the snow ($2: mean colour $r $g $b)"
+    wait_scene "$WORK/run-a.png" "$2"
+    read -r r g b <<<"$RGB"
     sleep 0.3
     shot "$WORK/run-b.png"
     moved=$(changed_pixels "$WORK/run-a.png" "$WORK/run-b.png" "$((w - 4))x$((h - 20))+0+16")

@@ -13,8 +13,10 @@ strip="${screen_w}x14+0+0"
 observe() {
     settings "$@"
     start_saver
-    # The most that moves between two screenshots, over a few pairs: the first frames of a
-    # freshly started Wine may come late.
+    expect_covers "$screen_w" "$screen_h" "screen (settings: $*)"
+    wait_scene "$WORK/a.png" "settings: $*"
+    # The most that moves between two screenshots, over a few pairs, once the scene shows:
+    # the first frames of a freshly started Wine may come late.
     SNOW=0
     local pair moved
     for pair in 1 2 3; do

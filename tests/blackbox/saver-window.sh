@@ -17,7 +17,7 @@ done
 kill -0 "$SAVER" 2>/dev/null || fail "mouse movement in the first two seconds ended the saver"
 
 surface="$((screen_w - 4))x$((screen_h - 20))+0+16"
-shot "$WORK/a.png"
+wait_scene "$WORK/a.png" "first frame"
 sleep 0.3
 shot "$WORK/b.png"
 strip=$(ink_width "$WORK/a.png" "${screen_w}x14+0+0")
