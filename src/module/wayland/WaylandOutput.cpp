@@ -18,6 +18,41 @@ namespace nivora {
 
 namespace {
 
+// Damage requests a commit carries at most. Every request goes through libwayland's small
+// send buffer, which fails the connection when the compositor cannot take them fast enough:
+// beyond this many rectangles, their union band by band goes instead.
+constexpr std::size_t MaxDamage = 64;
+constexpr int32_t DamageBand = 32;
+
+// Parts as at most about Height / DamageBand rectangles: in each band of rows, the span of
+// the parts that reach into it.
+std::vector<TRect> Banded(const std::vector<TRect>& Parts, int32_t Height) {
+    const int32_t Bands = (Height + DamageBand - 1) / DamageBand;
+    std::vector<TRect> Spans(static_cast<std::size_t>(std::max(Bands, 0)), TRect{0, 0, 0, 0});
+    std::vector<bool> Used(Spans.size(), false);
+    for (const TRect& R : Parts) {
+        const int32_t First = std::max(R.Top, 0) / DamageBand;
+        const int32_t Last = std::min(R.Bottom - 1, Height - 1) / DamageBand;
+        for (int32_t B = First; B <= Last && R.Right > R.Left; ++B) {
+            TRect& S = Spans[static_cast<std::size_t>(B)];
+            const int32_t Top = std::max(R.Top, B * DamageBand);
+            const int32_t Bottom = std::min(R.Bottom, (B + 1) * DamageBand);
+            if (!Used[static_cast<std::size_t>(B)]) {
+                S = TRect{R.Left, Top, R.Right, Bottom};
+                Used[static_cast<std::size_t>(B)] = true;
+            } else {
+                S = TRect{std::min(S.Left, R.Left), std::min(S.Top, Top),
+                          std::max(S.Right, R.Right), std::max(S.Bottom, Bottom)};
+            }
+        }
+    }
+    std::vector<TRect> Out;
+    for (std::size_t B = 0; B < Spans.size(); ++B)
+        if (Used[B])
+            Out.push_back(Spans[B]);
+    return Out;
+}
+
 // A frame callback outstanding this long: the compositor shows the surface no more (its
 // output off, or covered), and the snow waits.
 constexpr uint32_t HiddenAfter = 250;
@@ -230,7 +265,9 @@ bool TWaylandOutput::Put(const std::vector<TRect>& Parts, bool Whole) {
         wl_surface_damage_buffer(FSurface, 0, 0, B.Width(), B.Height());
         FMissingAll[1 - FCurrent] = true;
     } else {
-        for (const TRect& R : Parts)
+        const std::vector<TRect> Damage =
+            Parts.size() <= MaxDamage ? Parts : Banded(Parts, B.Height());
+        for (const TRect& R : Damage)
             wl_surface_damage_buffer(FSurface, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
         auto& Other = FMissing[1 - FCurrent];
         Other.insert(Other.end(), Parts.begin(), Parts.end());
