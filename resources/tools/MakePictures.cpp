@@ -1,5 +1,6 @@
 // Writes the program's built-in pictures into the folder given as the only argument:
-// scene.bmp, banner.bmp, donate.gif and snowsaver.ico.
+// scene.bmp with its surface for settling snow (scene-profile.inc), banner.bmp, donate.gif
+// and snowsaver.ico.
 #include "Pictures.h"
 
 #include <cstdio>
@@ -21,6 +22,10 @@ bool Save(const std::string& Path, const std::vector<uint8_t>& Bytes) {
     return true;
 }
 
+std::vector<uint8_t> ToBytes(const std::string& Text) {
+    return {Text.begin(), Text.end()};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -30,8 +35,10 @@ int main(int argc, char** argv) {
     }
     using namespace nivora::pictures;
     const std::string Folder = std::string(argv[1]) + "/";
-    const bool Ok =
-        Save(Folder + "scene.bmp", SceneBmp()) && Save(Folder + "banner.bmp", BannerBmp()) &&
-        Save(Folder + "donate.gif", DonationGif()) && Save(Folder + "snowsaver.ico", IconIco());
+    const bool Ok = Save(Folder + "scene.bmp", SceneBmp()) &&
+                    Save(Folder + "scene-profile.inc", ToBytes(SceneProfileSource())) &&
+                    Save(Folder + "banner.bmp", BannerBmp()) &&
+                    Save(Folder + "donate.gif", DonationGif()) &&
+                    Save(Folder + "snowsaver.ico", IconIco());
     return Ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "RgbImage.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace nivora::pictures {
@@ -18,6 +19,12 @@ constexpr int32_t DonationHeight = 96;
 
 // A winter night: sky, moon, hills, pines and a cabin with lit windows.
 TRgbImage PaintScene();
+// Where snow stops in each column of the scene: the row of the highest of the near ground,
+// the cabin's roof, the near pines' tiers and the fence's rails. Flakes pass in front of
+// the far hills.
+std::vector<int16_t> SceneProfile();
+// The profile as the lines of a C++ array's initialiser, ten rows a line.
+std::string SceneProfileSource();
 // The product's name over a small snowy landscape.
 TRgbImage PaintBanner();
 // A cup of cocoa with a heart, and the word "Donate".

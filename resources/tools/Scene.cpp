@@ -602,7 +602,110 @@ void PaintVignette(TRgbImage& Image) {
         }
 }
 
+const TPine NearPines[] = {
+    {70, 700, 250, 0, 301},  {165, 650, 170, 0, 302},  {-10, 690, 200, 0, 303},
+    {930, 680, 230, 0, 304}, {1010, 700, 270, 0, 305}, {850, 640, 130, 0, 306},
+};
+
+// Lowers Rows[X] to Row where X is a column of the picture.
+void Hold(std::vector<int16_t>& Rows, double X, double Row) {
+    const auto Column = static_cast<int32_t>(std::floor(X));
+    if (Column < 0 || Column >= W)
+        return;
+    const auto Top = static_cast<int16_t>(std::clamp(std::floor(Row), 0.0, double{H}));
+    Rows[static_cast<std::size_t>(Column)] = std::min(Rows[static_cast<std::size_t>(Column)], Top);
+}
+
+// The roof's snow as PaintCabin lays it: up the gable's left slope to the apex, along the
+// ridge, and down the far end of the side roof.
+void HoldRoof(std::vector<int16_t>& Rows) {
+    const double G = CabinGround;
+    const double FX0 = CabinX, FX1 = CabinX + 92, Eave = G - 48;
+    const double ApexX = (FX0 + FX1) / 2, ApexY = G - 96, DX = 118, DY = -5, OX = 10;
+    const TPoint L{FX0 - OX, Eave + 8}, A{ApexX, ApexY}, A2{ApexX + DX, ApexY + DY};
+    const TPoint E2{FX1 + OX + DX, Eave + 8 + DY};
+    // The gable's edge carries a stroke of snow 7 pixels wide: snow lands on its top. The
+    // side roof's ridge and far end are its polygon's own edges.
+    const double Stroke = 3.5;
+    for (int32_t X = static_cast<int32_t>(L.X); X <= static_cast<int32_t>(E2.X); ++X) {
+        const double C = X + 0.5;
+        if (C < A.X)
+            Hold(Rows, C, Lerp(L.Y, A.Y, (C - L.X) / (A.X - L.X)) - Stroke);
+        else if (C < A2.X)
+            Hold(Rows, C, Lerp(A.Y, A2.Y, (C - A.X) / (A2.X - A.X)));
+        else
+            Hold(Rows, C, Lerp(A2.Y, E2.Y, (C - A2.X) / (E2.X - A2.X)));
+    }
+}
+
+// Each tier's upper edge, drawn with the same random numbers as PaintPine: one for the
+// tier's width, then one for each point of its snow.
+void HoldPine(std::vector<int16_t>& Rows, const TPine& P) {
+    TSeededRandom Random(P.Seed);
+    const double Trunk = P.Height * 0.09;
+    const double HalfWidth = P.Height * 0.28;
+    const int Tiers = P.Height > 60 ? 7 : (P.Height > 20 ? 5 : 4);
+    const double Top = P.Base - P.Height;
+    const double Bottom = P.Base - Trunk;
+    const double Step = 0.6;
+    const double TierHeight = (Bottom - Top) / (1 + Step * (Tiers - 1));
+    for (int T = 0; T < Tiers; ++T) {
+        const double TierBottom = Bottom - T * Step * TierHeight;
+        const double TierTop = TierBottom - TierHeight;
+        const double Height = (TierBottom - Top) / (Bottom - Top);
+        const double Half = HalfWidth * (0.16 + 0.84 * Height) * Random.Uniform(0.93, 1.05);
+        const int Lobes = Half > 14 ? 4 : (Half > 6 ? 3 : 2);
+        for (int I = 0; I <= Lobes * 10; ++I)
+            Random.Uniform(0.85, 1.1);
+        for (int32_t X = static_cast<int32_t>(std::floor(P.X - Half));
+             X <= static_cast<int32_t>(P.X + Half); ++X) {
+            const double S = std::min(std::abs(X + 0.5 - P.X) / Half, 1.0);
+            const double F = 0.45 * S + 0.55 * (2 * S - S * S);
+            Hold(Rows, X + 0.5, TierTop + (TierBottom - TierTop) * F);
+        }
+    }
+}
+
+// The fence's posts and both rails, each with the snow PaintFence lays on it.
+void HoldFence(std::vector<int16_t>& Rows) {
+    const TPoint From{560, 566};
+    const TPoint To{800, 662};
+    const int Posts = 9;
+    std::vector<TPoint> Feet;
+    std::vector<double> Heights;
+    for (int I = 0; I < Posts; ++I) {
+        const double T = static_cast<double>(I) / (Posts - 1);
+        const double Bend = 14 * Sin(T * Pi);
+        Feet.push_back(
+            {Lerp(From.X, To.X, T * (0.75 + 0.25 * T)), Lerp(From.Y, To.Y, T * T) + Bend});
+        Heights.push_back(Lerp(20, 36, T));
+    }
+    for (int I = 1; I < Posts; ++I) {
+        const TPoint F = Feet[static_cast<std::size_t>(I)];
+        const TPoint G = Feet[static_cast<std::size_t>(I - 1)];
+        const double Hh = Heights[static_cast<std::size_t>(I)];
+        const double Hg = Heights[static_cast<std::size_t>(I - 1)];
+        const double Thick = (Hg + Hh) * 0.045;
+        for (double Level : {0.45, 0.8})
+            for (int32_t X = static_cast<int32_t>(G.X); X <= static_cast<int32_t>(F.X); ++X) {
+                const double T = Clamp01((X + 0.5 - G.X) / (F.X - G.X));
+                Hold(Rows, X + 0.5, Lerp(G.Y - Hg * Level, F.Y - Hh * Level, T) - Thick);
+            }
+    }
+}
+
 } // namespace
+
+std::vector<int16_t> SceneProfile() {
+    std::vector<int16_t> Rows(static_cast<std::size_t>(W), static_cast<int16_t>(H));
+    for (int32_t X = 0; X < W; ++X)
+        Hold(Rows, X + 0.5, NearHills(X + 0.5));
+    HoldRoof(Rows);
+    HoldFence(Rows);
+    for (const TPine& P : NearPines)
+        HoldPine(Rows, P);
+    return Rows;
+}
 
 TRgbImage PaintScene() {
     TRgbImage Image(W, H);
@@ -646,13 +749,9 @@ TRgbImage PaintScene() {
     PaintPath(Image);
     PaintFence(Image);
     PaintSparkles(Image, NearHills, 560);
-    const TPine Near[] = {
-        {70, 700, 250, 0, 301},  {165, 650, 170, 0, 302},  {-10, 690, 200, 0, 303},
-        {930, 680, 230, 0, 304}, {1010, 700, 270, 0, 305}, {850, 640, 130, 0, 306},
-    };
-    for (const TPine& P : Near)
+    for (const TPine& P : NearPines)
         PaintPineShadow(Image, P);
-    for (const TPine& P : Near)
+    for (const TPine& P : NearPines)
         PaintPine(Image, P);
     PaintVignette(Image);
     return Image;

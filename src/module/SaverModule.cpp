@@ -1,5 +1,6 @@
 #include "module/SaverModule.h"
 
+#include "SceneProfile.h"
 #include "platform/system/System.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ TSaverModule::TSaverModule(const TModuleOptions& Options, TSmoothTextEngine& Eng
     FSurface.BeforeSpriteRender = [this](TObject*, TCanvas* Canvas, TDIBCanvas* Dib) {
         FCore.Draw(Canvas, Dib, TimeGetTime());
     };
+    FCore.Scene().SetBuiltInProfile(BuiltInSceneProfile());
     FCore.Init(Options.Config);
     FCore.LoadScene(Options.Config);
     FCredit.SetCaption(FCore.Caption());
@@ -41,6 +43,8 @@ void TSaverModule::SetWindowSize(int32_t Width, int32_t Height) {
     FCredit.SetWidth(Width);
     FSurface.SetBounds(0, FCredit.Height(), std::max(0, Width),
                        std::max(0, Height - FCredit.Height()));
+    // Settling snow lies on the window's new bottom.
+    FCore.Scene().RefitProfiles();
 }
 
 void TSaverModule::Start(int32_t DisplayWidth, int32_t DisplayHeight, bool Run, int32_t Scale) {

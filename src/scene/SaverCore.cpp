@@ -9,6 +9,7 @@ TSaverCore::TSaverCore(TComponent* Owner, TSpriteSurface& Surface,
 void TSaverCore::Init(const TSaverConfig& Config) {
     FConfig = Config;
     FScene.Storm().SetParticles(FConfig.SnowCount);
+    FScene.Storm().SetStormType(FConfig.SnowStyle() == styleSettling ? stSettling : stSnow);
     // The scene's rows say theirs when the picture is loaded.
     for (const TSettingRow* Row : SettingsSchema)
         if (!Row->ErrorReplaces && Row->Bad != nullptr && Config.*Row->Bad)

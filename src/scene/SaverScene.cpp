@@ -56,6 +56,8 @@ TSaverScene::TSaverScene(TComponent* Owner, TSpriteSurface& Surface,
         Component->Loaded();
 }
 
+// The engines may be gone already, or go after the backdrop: the backdrop and its layers
+// tell each other when they go.
 TSaverScene::~TSaverScene() = default;
 
 void TSaverScene::SetUpSurface(TSpriteSurface& Surface) {
@@ -73,13 +75,79 @@ void TSaverScene::SetUpSurface(TSpriteSurface& Surface) {
 void TSaverScene::SetPicture(const TBitmap& Picture) {
     FBack->SetBitmap(&Picture);
     FBackdrop.Invalidate();
+    FBuiltInPicture = false;
+    RefitProfiles();
+}
+
+void TSaverScene::SetBuiltInProfile(std::span<const int16_t> Rows) {
+    FBuiltInProfile.assign(Rows.begin(), Rows.end());
+    RefitProfiles();
+}
+
+void TSaverScene::RefitProfiles() {
+    for (TSettlingStorm* Storm : FSettling)
+        UpdateProfile(*Storm);
+}
+
+void TSaverScene::SetBackdropAreas(std::vector<TRect> Areas) {
+    if (Areas == FBackdrop.Areas())
+        return;
+    FBackdrop.SetAreas(std::move(Areas));
+    RefitProfiles();
+}
+
+void TSaverScene::UpdateProfile(TSettlingStorm& Storm) {
+    const TPoint At = Storm.Position();
+    const int32_t Scale = Storm.Scale();
+    const TBitmap& Picture = FBack->Bitmap();
+    const bool Scene =
+        FBuiltInPicture && !FBuiltInProfile.empty() && Picture.Width() > 0 && Picture.Height() > 0;
+    // Without areas the picture covers the surface.
+    std::vector<TRect> Areas = FBackdrop.Areas();
+    if (Areas.empty())
+        Areas.push_back(TRect{0, 0, FSurface.Width(), FSurface.Height()});
+    std::vector<int32_t> Rows(static_cast<std::size_t>(Storm.StormWidth()), Storm.StormHeight());
+    for (int32_t C = 0; C < Storm.StormWidth(); ++C) {
+        const int32_t X = At.X + C * Scale + Scale / 2;
+        // Later areas are drawn over earlier ones.
+        for (auto A = Areas.rbegin(); A != Areas.rend(); ++A) {
+            if (X < A->Left || X >= A->Right || A->Bottom <= A->Top)
+                continue;
+            int32_t Bottom = A->Bottom;
+            if (Scene) {
+                const auto Column = static_cast<std::size_t>(
+                    int64_t{X - A->Left} * Picture.Width() / (A->Right - A->Left));
+                if (Column < FBuiltInProfile.size())
+                    Bottom = A->Top + static_cast<int32_t>(int64_t{FBuiltInProfile[Column]} *
+                                                           (A->Bottom - A->Top) / Picture.Height());
+            }
+            Rows[static_cast<std::size_t>(C)] = (Bottom - At.Y) / Scale;
+            break;
+        }
+    }
+    Storm.SetProfile(std::move(Rows));
 }
 
 TSprite* TSaverScene::StartStorm(int32_t Width, int32_t Height) {
-    FStorm->SetStormType(stSnow);
-    FStorm->SetStormHeight(Height);
-    FStorm->SetStormWidth(Width);
-    return FSnowEngine->AddSprite(FStorm->CreateSprite());
+    TStormSpec Spec = FStorm->Spec();
+    Spec.Width = Width;
+    Spec.Height = Height;
+    return StartStorm(Spec);
+}
+
+TSprite* TSaverScene::StartStorm(const TStormSpec& Spec) {
+    // The factory describes the last storm made, as the saver window's description has it.
+    FStorm->SetStormHeight(Spec.Height);
+    FStorm->SetStormWidth(Spec.Width);
+    FStorm->SetParticles(Spec.Count);
+    FStorm->SetScale(Spec.Scale);
+    TSprite* Storm = FSnowEngine->AddSprite(FStorm->CreateStorm(Spec));
+    if (auto* Settling = dynamic_cast<TSettlingStorm*>(Storm)) {
+        FSettling.push_back(Settling);
+        Settling->SetBackdrop(&FBackdrop);
+        UpdateProfile(*Settling);
+    }
+    return Storm;
 }
 
 void TSaverScene::RestartStorm(int32_t Width, int32_t Height) {
@@ -90,15 +158,17 @@ void TSaverScene::RestartStorm(int32_t Width, int32_t Height) {
 void TSaverScene::StartStorms(const std::vector<TStormArea>& Areas, TPoint Origin) {
     for (const TStormArea& Area : Areas) {
         const int32_t Scale = std::max(Area.Scale, 1);
-        FStorm->SetScale(Scale);
-        FStorm->SetParticles(Area.Count);
         // Logical pixels enough to reach the area's last device pixel.
-        TSprite* Storm = StartStorm((Area.Bounds.Right - Area.Bounds.Left + Scale - 1) / Scale,
-                                    (Area.Bounds.Bottom - Area.Bounds.Top + Scale - 1) / Scale);
+        TSprite* Storm =
+            StartStorm(TStormSpec{(Area.Bounds.Right - Area.Bounds.Left + Scale - 1) / Scale,
+                                  (Area.Bounds.Bottom - Area.Bounds.Top + Scale - 1) / Scale, Scale,
+                                  Area.Count, FStorm->StormType()});
         // One storm starts at the surface's corner, as it always has.
         if (Areas.size() > 1 && Storm != nullptr) {
             Storm->SetX(static_cast<float>(Area.Bounds.Left - Origin.X));
             Storm->SetY(static_cast<float>(Area.Bounds.Top - Origin.Y));
+            if (auto* Settling = dynamic_cast<TSettlingStorm*>(Storm))
+                UpdateProfile(*Settling);
         }
     }
 }
@@ -109,6 +179,9 @@ void TSaverScene::RestartStorms(const std::vector<TStormArea>& Areas, TPoint Ori
 }
 
 void TSaverScene::EndStorms() {
+    for (TSettlingStorm* Storm : FSettling)
+        Storm->SetBackdrop(nullptr);
+    FSettling.clear();
     // Admitted or still waiting for its first frame, the old storm goes at the next pass.
     for (int32_t I = FSnowEngine->SpriteCount() + FSnowEngine->PendingCount(); I-- > 0;)
         FSnowEngine->KillSprite(FSnowEngine->Sprites(I));

@@ -8,6 +8,7 @@
 #include "scene/SettingsSchema.h"
 #include "sprites/BitmapSpriteFactory.h"
 #include "sprites/SceneBackdrop.h"
+#include "sprites/SettlingStorm.h"
 #include "sprites/SpriteEngine.h"
 #include "sprites/SpriteSurface.h"
 #include "sprites/StormSpriteFactory.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -49,24 +51,40 @@ public:
     // The picture behind the snow, in the surface's format.
     TBitmap& Picture() { return FBack->Bitmap(); }
     // Takes a copy of Picture; raises, leaving the old one, when it cannot be converted.
+    // Snow settles on the monitors' bottoms over a user's picture.
     void SetPicture(const TBitmap& Picture);
+    // Where snow stops on the built-in picture: for each of its columns, the row (in the
+    // picture's own pixels) under the last that snow may take, stretched with the picture.
+    // Used while the picture is the one the scene was made with.
+    void SetBuiltInProfile(std::span<const int16_t> Rows);
 
-    // Lets a storm loose over Width x Height logical pixels with the flakes and the scale set
-    // on Storm(); the storm made.
+    // Lets a storm loose over Width x Height logical pixels with the flakes, the scale and
+    // the kind set on Storm(); the storm made.
     TSprite* StartStorm(int32_t Width, int32_t Height);
+    // Lets the storm Spec describes loose; the storm made. Storm()'s properties then
+    // describe it, as the saver's description has them.
+    TSprite* StartStorm(const TStormSpec& Spec);
     // The storms let loose before end; a new one starts as StartStorm does.
     void RestartStorm(int32_t Width, int32_t Height);
-    // One storm for each area, with its scale and count, over its rectangle of a window whose
-    // surface lies at Origin. A single storm starts at the surface's corner.
+    // One storm for each area, with its scale and count and the kind set on Storm(), over
+    // its rectangle of a window whose surface lies at Origin. A single storm starts at the
+    // surface's corner.
     void StartStorms(const std::vector<TStormArea>& Areas, TPoint Origin);
     void RestartStorms(const std::vector<TStormArea>& Areas, TPoint Origin);
     // The picture stretched over Canvas's clip rectangle, or over each of the areas set
     // (one for each monitor): the surface's BeforeSpriteRender.
     void DrawBackdrop(TCanvas& Canvas, TDIBCanvas& Dib);
-    void SetBackdropAreas(std::vector<TRect> Areas) { FBackdrop.SetAreas(std::move(Areas)); }
+    void SetBackdropAreas(std::vector<TRect> Areas);
+    // The surface was resized: settling storms find their surfaces again.
+    void RefitProfiles();
+    // The storms that settle, now running.
+    const std::vector<TSettlingStorm*>& SettlingStorms() const { return FSettling; }
 
 private:
     void EndStorms();
+    // A settling storm's surface from the picture's profile, or the monitors' bottoms,
+    // over the areas the picture is stretched to.
+    void UpdateProfile(TSettlingStorm& Storm);
 
     TSpriteSurface& FSurface;
     TStormSpriteFactory* FStorm;
@@ -76,6 +94,10 @@ private:
     // Only without an owner, last made first destroyed.
     std::unique_ptr<TComponent> FOwned[4];
     TSceneBackdrop FBackdrop;
+    std::vector<int16_t> FBuiltInProfile;
+    bool FBuiltInPicture = true;
+    // Not owned: the snow engine holds them.
+    std::vector<TSettlingStorm*> FSettling;
 };
 
 } // namespace nivora

@@ -1,5 +1,6 @@
 #include "shell/SaverWindow.h"
 
+#include "SceneProfile.h"
 #include "platform/controls/PreviewWindow.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScopeExit.h"
@@ -126,6 +127,7 @@ void TForm1::SetUpComponents() {
     };
 
     FCore = std::make_unique<TSaverCore>(this, *Surface1, LoadScene);
+    FCore->Scene().SetBuiltInProfile(BuiltInSceneProfile());
     StormSF1 = &FCore->Scene().Storm();
     SpriteEngine2 = &FCore->Scene().SnowEngine();
     BitmapSpriteBack = &FCore->Scene().Back();

@@ -1,5 +1,6 @@
 #include "sprites/SceneBackdrop.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -31,10 +32,16 @@ void TSceneBackdrop::Draw(TCanvas& Canvas, TDIBCanvas& Dib, const TBitmap& Pictu
     for (const TRect& Area : FAreas)
         Canvas.StretchDraw(Area, Picture);
     FStretched.clear();
+    FPicture.clear();
     FKey = Key;
     // Blanked first, the frame is wholly what the key names, whatever the stretch covered.
-    if (Dib.Bits() != nullptr && Size > 0)
+    if (Dib.Bits() != nullptr && Size > 0) {
+        if (!FLayers.empty())
+            FPicture.assign(Dib.Bits(), Dib.Bits() + Size);
+        for (TBackdropLayer* Layer : FLayers)
+            Layer->PaintWhole(Dib);
         FStretched.assign(Dib.Bits(), Dib.Bits() + Size);
+    }
     if (Damage != nullptr)
         Damage->PresentWhole();
 }
@@ -77,6 +84,35 @@ void TSceneBackdrop::Restore(TDIBCanvas& Dib, const std::vector<TRect>& Rects) {
         for (int32_t Y = R.Top; Y < R.Bottom; ++Y)
             CopyRow(To.At(R.Left, Y, Pixel), From.At(R.Left, Y, Pixel), Bytes);
     }
+}
+
+TSceneBackdrop::~TSceneBackdrop() {
+    for (TBackdropLayer* Layer : FLayers)
+        Layer->BackdropGone();
+}
+
+void TSceneBackdrop::AddLayer(TBackdropLayer* Layer) {
+    FLayers.push_back(Layer);
+    Invalidate();
+}
+
+void TSceneBackdrop::RemoveLayer(TBackdropLayer* Layer) {
+    std::erase(FLayers, Layer);
+    Invalidate();
+}
+
+bool TSceneBackdrop::Holds(const TDIBCanvas& Dib) const {
+    const auto Size = static_cast<std::size_t>(Dib.BufferSize());
+    return Dib.Bits() != nullptr && Size > 0 && FStretched.size() == Size &&
+           FPicture.size() == Size && FKey.Width == Dib.Width() && FKey.Height == Dib.Height() &&
+           FKey.Depth == Dib.BitDepth() && FKey.BottomUp == Dib.BottomUp();
+}
+
+TRowView TSceneBackdrop::Over(std::vector<uint8_t>& Copy, const TDIBCanvas& Dib) {
+    // The copies lie in the frame's own layout.
+    TRowView Rows = Dib.Rows();
+    Rows.TopRow = Copy.data() + (Rows.TopRow - Dib.Bits());
+    return Rows;
 }
 
 void TSceneBackdrop::SetAreas(std::vector<TRect> Areas) {

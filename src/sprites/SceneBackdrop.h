@@ -11,11 +11,28 @@
 
 namespace nivora {
 
+// What is drawn into the backdrop over the picture, such as snow that has landed. The
+// backdrop asks for all of it when it stretches the picture anew; between stretches the
+// layer draws what changed itself, into the frame and the backdrop's copy.
+class TBackdropLayer {
+public:
+    virtual ~TBackdropLayer() = default;
+    // All of the layer over the picture just stretched into Dib.
+    virtual void PaintWhole(TDIBCanvas& Dib) = 0;
+    // The backdrop it was added to goes; a layer that goes first removes itself.
+    virtual void BackdropGone() = 0;
+};
+
 // A picture stretched over a whole frame as its background. The picture stays the same from
 // frame to frame, so it is stretched once per picture, frame size and format, and every
 // frame gets a copy of that: a copy costs a fraction of a stretch.
 class TSceneBackdrop {
 public:
+    TSceneBackdrop() = default;
+    ~TSceneBackdrop();
+    TSceneBackdrop(const TSceneBackdrop&) = delete;
+    TSceneBackdrop& operator=(const TSceneBackdrop&) = delete;
+
     // Draws Picture stretched over each area (over Canvas's clip rectangle when there are
     // none), every other pixel black: the whole frame, so the surface need not blank it
     // first. Dib lies over Canvas's pixels. With Damage (the frame's, of Dib's size) and the
@@ -30,7 +47,18 @@ public:
     // The picture changed in place: the next Draw stretches it again.
     void Invalidate() { FStretched.clear(); }
 
+    // Layers drawn over the picture, in order; not owned. A change draws the backdrop anew.
+    void AddLayer(TBackdropLayer* Layer);
+    void RemoveLayer(TBackdropLayer* Layer);
+    // Whether the copies below are of Dib's frame, as the last Draw left them.
+    bool Holds(const TDIBCanvas& Dib) const;
+    // The backdrop as the next step puts it back (the picture with its layers), and the
+    // picture alone, in Dib's layout; only while Holds(Dib).
+    TRowView Composed(const TDIBCanvas& Dib) { return Over(FStretched, Dib); }
+    TRowView PictureOnly(const TDIBCanvas& Dib) { return Over(FPicture, Dib); }
+
 private:
+    static TRowView Over(std::vector<uint8_t>& Copy, const TDIBCanvas& Dib);
     // The stretched copy over Rects of Dib, which must hold the frame the copy was taken of.
     void Restore(TDIBCanvas& Dib, const std::vector<TRect>& Rects);
 
@@ -51,6 +79,9 @@ private:
     std::vector<TRect> FAreas;
     TKey FKey;
     std::vector<uint8_t> FStretched;
+    // The stretched picture without its layers, kept only while there are layers.
+    std::vector<uint8_t> FPicture;
+    std::vector<TBackdropLayer*> FLayers;
 };
 
 } // namespace nivora

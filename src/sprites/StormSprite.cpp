@@ -203,101 +203,6 @@ struct TFrame {
     TRect* Boxes;
 };
 
-template <typename TPixel, bool Record> TRect* SnowFrame(const TFrame& F, TPixel Color) {
-    // A copy of its own: the stores below cannot alias it, so it stays in registers.
-    const TTarget T = F.Target;
-    constexpr std::ptrdiff_t Pixel = sizeof(TPixel);
-    const std::ptrdiff_t Down = T.Rows.Stride;
-    const TCanvasClip Clip = T.Clip;
-    const int32_t Width = F.Width, Height = F.Height, DX = F.DX, DY = F.DY;
-    TRect* Boxes = F.Boxes;
-    // Where each shape's five extra pixels lie; a pixel it does not show is its centre again,
-    // which holds the same colour, so no branch depends on the random shape.
-    const std::ptrdiff_t Extra[5] = {Pixel, -Down, Down, -Pixel, 2 * Pixel};
-    std::ptrdiff_t ShapeOffsets[32][5];
-    for (unsigned Shape = 0; Shape < 32; ++Shape)
-        for (unsigned I = 0; I < 5; ++I)
-            ShapeOffsets[Shape][I] = Shape & (1u << I) ? Extra[I] : 0;
-    uint32_t S = F.Seed;
-    for (TStormParticle* P = F.First; P != F.End; ++P) {
-        StepFlake(*P, Width, Height, S);
-        const int32_t SX = Plus(P->X, static_cast<uint32_t>(DX));
-        const int32_t SY = Plus(P->Y, static_cast<uint32_t>(DY));
-        if (SY <= 0)
-            continue;
-        const unsigned Shape = P->Shape & ShapeBitsOfSize[P->Size & 3];
-        // A box that wraps lies off any canvas, as the flake does.
-        if constexpr (Record) {
-            const TShapeBox& B = ShapeBoxes[Shape];
-            *Boxes++ = TRect{Plus(SX, static_cast<uint32_t>(B.Left)),
-                             Plus(SY, static_cast<uint32_t>(B.Top)),
-                             Plus(SX, static_cast<uint32_t>(B.Right)),
-                             Plus(SY, static_cast<uint32_t>(B.Bottom))};
-        }
-        // A flake whose box (one column left, two right, a row up and down) shows whole
-        // needs no per-pixel clipping.
-        if (Clip.PointsVisible(int64_t{SX} - 1, SY - 1, int64_t{SX} + 2, int64_t{SY} + 1))
-            [[likely]] {
-            uint8_t* C = T.At<TPixel>(SX, SY);
-            const std::ptrdiff_t* Offsets = ShapeOffsets[Shape];
-            T.Store(C, Color);
-            for (int I = 0; I < 5; ++I)
-                T.Store(C + Offsets[I], Color);
-        } else {
-            PutClippedFlake(T, SX, SY, Shape, Color);
-        }
-    }
-    F.Seed = S;
-    return Boxes;
-}
-
-template <typename TPixel, bool Record> TRect* RainFrame(const TFrame& F, TPixel Color) {
-    // A copy of its own: the stores below cannot alias it, so it stays in registers.
-    const TTarget T = F.Target;
-    constexpr int32_t LongestStreak = 9;
-    const std::ptrdiff_t Down = T.Rows.Stride;
-    const TCanvasClip Clip = T.Clip;
-    const TRect Bounds = Clip.Bounds();
-    const int32_t Width = F.Width, Height = F.Height, DX = F.DX, DY = F.DY;
-    TRect* Boxes = F.Boxes;
-    // Rows past a streak's end repeat its first row, which holds the same colour.
-    std::ptrdiff_t RowOffsets[4][LongestStreak];
-    for (int32_t Size = 0; Size < 4; ++Size)
-        for (int32_t Row = 0; Row < LongestStreak; ++Row)
-            RowOffsets[Size][Row] = Row < 2 * Size + 3 ? Row * Down : 0;
-    uint32_t S = F.Seed;
-    for (TStormParticle* P = F.First; P != F.End; ++P) {
-        StepDrop(*P, Width, Height, S);
-        const auto Size = static_cast<uint32_t>(P->Size);
-        const int32_t SX = Plus(P->X, static_cast<uint32_t>(DX));
-        const int32_t SY = Plus(P->Y, static_cast<uint32_t>(DY));
-        const uint32_t Rows = 2 * Size + 3;
-        const int32_t EndY = Plus(SY, Rows - 1);
-        if constexpr (Record)
-            *Boxes++ = TRect{SX, SY, Plus(SX, 1), Plus(SY, Rows)};
-        // Every streak makes nine stores when nine rows from its top are inside, so no branch
-        // depends on its random size; the three rows every streak has need no table.
-        if (Clip.LinesInside(SX, SY, SX, int64_t{SY} + (LongestStreak - 1))) [[likely]] {
-            uint8_t* C = T.At<TPixel>(SX, SY);
-            const std::ptrdiff_t* Offsets = RowOffsets[Size & 3];
-            T.Store(C, Color);
-            T.Store(C + Down, Color);
-            T.Store(C + 2 * Down, Color);
-            for (int32_t Row = 3; Row < LongestStreak; ++Row)
-                T.Store(C + Offsets[Row], Color);
-        } else {
-            // The streak as LineTo would draw it.
-            int32_t X1 = SX, Y1 = SY, X2 = SX, Y2 = EndY;
-            if (!TDIBCanvas::ClipLine(X1, Y1, X2, Y2, Bounds))
-                continue;
-            for (int32_t Row = std::min(Y1, Y2); Row <= std::max(Y1, Y2); ++Row)
-                T.Store(T.At<TPixel>(X1, Row), Color);
-        }
-    }
-    F.Seed = S;
-    return Boxes;
-}
-
 // A Scale x Scale block at (X, Y), cut to the columns and rows below Limit's: the
 // canvas's width and height for a streak (LineTo's rule), one less for a flake (PutPixel's).
 template <typename TPixel>
@@ -310,33 +215,67 @@ void PutBlock(const TTarget& T, int64_t X, int64_t Y, int32_t Scale, TCanvasClip
             T.Store(T.At<TPixel>(static_cast<int32_t>(Column), static_cast<int32_t>(Row)), Color);
 }
 
-// The storm at a scale: each logical pixel as a block at Scale times its place, from the
-// storm's origin on the canvas. Rare and small next to the pixels the blocks fill.
-template <typename TPixel>
-TRect* ScaledFrame(const TFrame& F, TStormType Type, int32_t Scale, TPixel Color) {
-    const TTarget& T = F.Target;
-    TRect* Boxes = F.Boxes;
-    const TCanvasClip Points{T.Clip.Width - 1, T.Clip.Height - 1};
-    const TCanvasClip Lines = T.Clip;
-    // Logical (X, Y) begins at this pixel.
-    auto At = [&](int64_t Origin, int32_t V) { return Origin + int64_t{Scale} * V; };
-    uint32_t S = F.Seed;
-    for (TStormParticle* P = F.First; P != F.End; ++P) {
-        if (Type == stRain) {
-            StepDrop(*P, F.Width, F.Height, S);
-            const int64_t X = At(F.DX, P->X), Y = At(F.DY, P->Y);
-            const int32_t Rows = 2 * P->Size + 3;
-            if (Boxes != nullptr)
-                *Boxes++ = BoxOf(X, Y, X + Scale, Y + int64_t{Scale} * Rows);
-            for (int32_t Row = 0; Row < Rows; ++Row)
-                PutBlock(T, X, Y + int64_t{Scale} * Row, Scale, Lines, Color);
-            continue;
+// A kind of storm is one of these: how its particle steps, whether it shows, the box of what
+// it draws, and how it is drawn, whole or at an edge, at scale 1 or as blocks. The frame
+// loops and the dispatch below are the same for every kind.
+
+// Slow, wandering flakes of one to six pixels.
+struct TSnowKind {
+    static constexpr TStormType Type = stSnow;
+    static void Step(TStormParticle& P, int32_t W, int32_t H, uint32_t& S) {
+        StepFlake(P, W, H, S);
+    }
+    // A flake on the canvas's first row or above it is not drawn.
+    static bool Shows(int64_t SY) { return SY > 0; }
+    static unsigned ShapeOf(const TStormParticle& P) {
+        return P.Shape & ShapeBitsOfSize[P.Size & 3];
+    }
+
+    // What a frame at scale 1 computes once: where each shape's five extra pixels lie. A
+    // pixel a shape does not show is its centre again, which holds the same colour, so no
+    // branch depends on the random shape.
+    template <typename TPixel> struct TPen {
+        std::ptrdiff_t ShapeOffsets[32][5];
+
+        explicit TPen(const TTarget& T) {
+            constexpr std::ptrdiff_t Pixel = sizeof(TPixel);
+            const std::ptrdiff_t Down = T.Rows.Stride;
+            const std::ptrdiff_t Extra[5] = {Pixel, -Down, Down, -Pixel, 2 * Pixel};
+            for (unsigned Shape = 0; Shape < 32; ++Shape)
+                for (unsigned I = 0; I < 5; ++I)
+                    ShapeOffsets[Shape][I] = Shape & (1u << I) ? Extra[I] : 0;
         }
-        StepFlake(*P, F.Width, F.Height, S);
-        const int64_t X = At(F.DX, P->X), Y = At(F.DY, P->Y);
-        if (Y <= 0)
-            continue;
-        const unsigned Shape = P->Shape & ShapeBitsOfSize[P->Size & 3];
+        // A box that wraps lies off any canvas, as the flake does.
+        static TRect Box(const TStormParticle& P, int32_t SX, int32_t SY) {
+            const TShapeBox& B = ShapeBoxes[ShapeOf(P)];
+            return TRect{Plus(SX, static_cast<uint32_t>(B.Left)),
+                         Plus(SY, static_cast<uint32_t>(B.Top)),
+                         Plus(SX, static_cast<uint32_t>(B.Right)),
+                         Plus(SY, static_cast<uint32_t>(B.Bottom))};
+        }
+        void Draw(const TTarget& T, const TCanvasClip& Clip, const TStormParticle& P, int32_t SX,
+                  int32_t SY, TPixel Color) const {
+            const unsigned Shape = ShapeOf(P);
+            // A flake whose box (one column left, two right, a row up and down) shows whole
+            // needs no per-pixel clipping.
+            if (Clip.PointsVisible(int64_t{SX} - 1, SY - 1, int64_t{SX} + 2, int64_t{SY} + 1))
+                [[likely]] {
+                uint8_t* C = T.At<TPixel>(SX, SY);
+                const std::ptrdiff_t* Offsets = ShapeOffsets[Shape];
+                T.Store(C, Color);
+                for (int I = 0; I < 5; ++I)
+                    T.Store(C + Offsets[I], Color);
+            } else {
+                PutClippedFlake(T, SX, SY, Shape, Color);
+            }
+        }
+    };
+
+    template <typename TPixel>
+    static TRect* DrawScaled(const TTarget& T, const TStormParticle& P, int64_t X, int64_t Y,
+                             int32_t Scale, TPixel Color, TRect* Boxes) {
+        const TCanvasClip Points{T.Clip.Width - 1, T.Clip.Height - 1};
+        const unsigned Shape = ShapeOf(P);
         if (Boxes != nullptr) {
             const TShapeBox& B = ShapeBoxes[Shape];
             *Boxes++ = BoxOf(X + int64_t{Scale} * B.Left, Y + int64_t{Scale} * B.Top,
@@ -348,19 +287,148 @@ TRect* ScaledFrame(const TFrame& F, TStormType Type, int32_t Scale, TPixel Color
             if (I == 0 || (Shape & (1u << (I - 1))))
                 PutBlock(T, X + int64_t{Scale} * Place[I][0], Y + int64_t{Scale} * Place[I][1],
                          Scale, Points, Color);
+        return Boxes;
+    }
+
+    static void BeforeFrame(TDIBCanvas&, uint16_t) {}
+    static void AfterFrame(TDIBCanvas&, const TStormParticle&, int32_t, int32_t, int32_t) {}
+};
+
+// Fast vertical streaks that drift to the right more often than to the left.
+struct TRainKind {
+    static constexpr TStormType Type = stRain;
+    static constexpr int32_t LongestStreak = 9;
+    static void Step(TStormParticle& P, int32_t W, int32_t H, uint32_t& S) { StepDrop(P, W, H, S); }
+    static bool Shows(int64_t) { return true; }
+
+    // Rows past a streak's end repeat its first row, which holds the same colour.
+    template <typename TPixel> struct TPen {
+        std::ptrdiff_t RowOffsets[4][LongestStreak];
+        TRect Bounds;
+
+        explicit TPen(const TTarget& T) : Bounds(T.Clip.Bounds()) {
+            const std::ptrdiff_t Down = T.Rows.Stride;
+            for (int32_t Size = 0; Size < 4; ++Size)
+                for (int32_t Row = 0; Row < LongestStreak; ++Row)
+                    RowOffsets[Size][Row] = Row < 2 * Size + 3 ? Row * Down : 0;
+        }
+        static TRect Box(const TStormParticle& P, int32_t SX, int32_t SY) {
+            return TRect{SX, SY, Plus(SX, 1), Plus(SY, 2 * static_cast<uint32_t>(P.Size) + 3)};
+        }
+        void Draw(const TTarget& T, const TCanvasClip& Clip, const TStormParticle& P, int32_t SX,
+                  int32_t SY, TPixel Color) const {
+            const auto Size = static_cast<uint32_t>(P.Size);
+            const std::ptrdiff_t Down = T.Rows.Stride;
+            // Every streak makes nine stores when nine rows from its top are inside, so no
+            // branch depends on its random size; the three rows every streak has need no
+            // table.
+            if (Clip.LinesInside(SX, SY, SX, int64_t{SY} + (LongestStreak - 1))) [[likely]] {
+                uint8_t* C = T.At<TPixel>(SX, SY);
+                const std::ptrdiff_t* Offsets = RowOffsets[Size & 3];
+                T.Store(C, Color);
+                T.Store(C + Down, Color);
+                T.Store(C + 2 * Down, Color);
+                for (int32_t Row = 3; Row < LongestStreak; ++Row)
+                    T.Store(C + Offsets[Row], Color);
+            } else {
+                // The streak as LineTo would draw it.
+                int32_t X1 = SX, Y1 = SY, X2 = SX, Y2 = Plus(SY, 2 * Size + 2);
+                if (!TDIBCanvas::ClipLine(X1, Y1, X2, Y2, Bounds))
+                    return;
+                for (int32_t Row = std::min(Y1, Y2); Row <= std::max(Y1, Y2); ++Row)
+                    T.Store(T.At<TPixel>(X1, Row), Color);
+            }
+        }
+    };
+
+    template <typename TPixel>
+    static TRect* DrawScaled(const TTarget& T, const TStormParticle& P, int64_t X, int64_t Y,
+                             int32_t Scale, TPixel Color, TRect* Boxes) {
+        const int32_t Rows = 2 * P.Size + 3;
+        if (Boxes != nullptr)
+            *Boxes++ = BoxOf(X, Y, X + Scale, Y + int64_t{Scale} * Rows);
+        for (int32_t Row = 0; Row < Rows; ++Row)
+            PutBlock(T, X, Y + int64_t{Scale} * Row, Scale, T.Clip, Color);
+        return Boxes;
+    }
+
+    // The pen is the streaks' colour even when there are none.
+    static void BeforeFrame(TDIBCanvas& Canvas, uint16_t Color) { Canvas.SetPenColor(Color); }
+    // Where the last streak's LineTo leaves the pen: its last block's corner.
+    static void AfterFrame(TDIBCanvas& Canvas, const TStormParticle& Last, int32_t DX, int32_t DY,
+                           int32_t Scale) {
+        const auto S = static_cast<uint32_t>(Scale);
+        const uint32_t LastRow = static_cast<uint32_t>(Last.Y) + 2 * Last.Size + 2;
+        Canvas.SetPenPos(
+            TPoint{Plus(DX, S * static_cast<uint32_t>(Last.X)), Plus(DY, S * LastRow)});
+    }
+};
+
+// One frame of a kind at scale 1: each particle stepped, then drawn where it shows.
+template <typename TKind, typename TPixel, bool Record>
+TRect* KindFrame(const TFrame& F, TPixel Color) {
+    // A copy of its own: the stores below cannot alias it, so it stays in registers.
+    const TTarget T = F.Target;
+    const TCanvasClip Clip = T.Clip;
+    const int32_t Width = F.Width, Height = F.Height, DX = F.DX, DY = F.DY;
+    const typename TKind::template TPen<TPixel> Pen(T);
+    TRect* Boxes = F.Boxes;
+    uint32_t S = F.Seed;
+    for (TStormParticle* P = F.First; P != F.End; ++P) {
+        TKind::Step(*P, Width, Height, S);
+        const int32_t SX = Plus(P->X, static_cast<uint32_t>(DX));
+        const int32_t SY = Plus(P->Y, static_cast<uint32_t>(DY));
+        if (!TKind::Shows(SY))
+            continue;
+        if constexpr (Record)
+            *Boxes++ = Pen.Box(*P, SX, SY);
+        Pen.Draw(T, Clip, *P, SX, SY, Color);
     }
     F.Seed = S;
     return Boxes;
 }
 
-template <typename TPixel>
-TRect* RunFrame(const TFrame& F, TStormType Type, int32_t Scale, TPixel Color) {
-    if (Scale != 1)
-        return ScaledFrame(F, Type, Scale, Color);
-    if (Type == stRain)
-        return F.Boxes ? RainFrame<TPixel, true>(F, Color) : RainFrame<TPixel, false>(F, Color);
-    return F.Boxes ? SnowFrame<TPixel, true>(F, Color) : SnowFrame<TPixel, false>(F, Color);
+// The storm at a scale: each logical pixel as a block at Scale times its place, from the
+// storm's origin on the canvas. Rare and small next to the pixels the blocks fill.
+template <typename TKind, typename TPixel>
+TRect* ScaledFrame(const TFrame& F, int32_t Scale, TPixel Color) {
+    const TTarget& T = F.Target;
+    TRect* Boxes = F.Boxes;
+    // Logical (X, Y) begins at this pixel.
+    auto At = [&](int64_t Origin, int32_t V) { return Origin + int64_t{Scale} * V; };
+    uint32_t S = F.Seed;
+    for (TStormParticle* P = F.First; P != F.End; ++P) {
+        TKind::Step(*P, F.Width, F.Height, S);
+        const int64_t X = At(F.DX, P->X), Y = At(F.DY, P->Y);
+        if (!TKind::Shows(Y))
+            continue;
+        Boxes = TKind::DrawScaled(T, *P, X, Y, Scale, Color, Boxes);
+    }
+    F.Seed = S;
+    return Boxes;
 }
+
+template <typename TKind, typename TPixel>
+TRect* RunFrame(const TFrame& F, int32_t Scale, TPixel Color) {
+    if (Scale != 1)
+        return ScaledFrame<TKind>(F, Scale, Color);
+    return F.Boxes ? KindFrame<TKind, TPixel, true>(F, Color)
+                   : KindFrame<TKind, TPixel, false>(F, Color);
+}
+
+// A kind's frame for each pixel size, and what it does to the canvas around the frame.
+struct TKindOps {
+    TRect* (*Frame8)(const TFrame&, int32_t, uint8_t);
+    TRect* (*Frame16)(const TFrame&, int32_t, uint16_t);
+    void (*BeforeFrame)(TDIBCanvas&, uint16_t);
+    void (*AfterFrame)(TDIBCanvas&, const TStormParticle&, int32_t, int32_t, int32_t);
+};
+template <typename TKind>
+constexpr TKindOps OpsOf{&RunFrame<TKind, uint8_t>, &RunFrame<TKind, uint16_t>, &TKind::BeforeFrame,
+                         &TKind::AfterFrame};
+// In TStormType's order.
+constexpr TKindOps KindOps[] = {OpsOf<TSnowKind>, OpsOf<TRainKind>};
+static_assert(TSnowKind::Type == 0 && TRainKind::Type == 1);
 
 } // namespace
 
@@ -369,6 +437,8 @@ TStormSprite::TStormSprite(int32_t AWidth, int32_t AHeight, uint16_t AColorIndex
     : FStormType(AStormType), FParticleCount(0), FStormWidth(AWidth), FStormHeight(AHeight) {
     if (AParticles < 0)
         throw EVantor("Particle count must not be negative");
+    if (AStormType >= std::size(KindOps))
+        throw EVantor("A storm sprite draws snow or rain");
     SetColorIndex(AColorIndex);
     FParticleArray.resize(static_cast<std::size_t>(AParticles));
     FParticleCount = AParticles;
@@ -392,8 +462,8 @@ void TStormSprite::GetBounds(TRect& ARect) {
 }
 
 void TStormSprite::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
-    if (FStormType == stRain)
-        ADibCanvas.SetPenColor(FColorIndex);
+    const TKindOps& Kind = KindOps[FStormType];
+    Kind.BeforeFrame(ADibCanvas, FColorIndex);
     if (FParticleArray.empty())
         return;
 
@@ -416,18 +486,10 @@ void TStormSprite::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
                        TTarget(ADibCanvas),
                        Seed,
                        Record ? FBoxes.data() : nullptr};
-    TRect* const BoxesEnd =
-        ADibCanvas.BitDepth() == bd8
-            ? RunFrame(Frame, FStormType, FScale, static_cast<uint8_t>(FColorIndex))
-            : RunFrame(Frame, FStormType, FScale, FColorIndex);
-    if (FStormType == stRain) {
-        // Where the last streak's LineTo leaves the pen: its last block's corner.
-        const TStormParticle& Last = FParticleArray.back();
-        const auto Scale = static_cast<uint32_t>(FScale);
-        const uint32_t LastRow = static_cast<uint32_t>(Last.Y) + 2 * Last.Size + 2;
-        ADibCanvas.SetPenPos(
-            TPoint{Plus(DX, Scale * static_cast<uint32_t>(Last.X)), Plus(DY, Scale * LastRow)});
-    }
+    TRect* const BoxesEnd = ADibCanvas.BitDepth() == bd8
+                                ? Kind.Frame8(Frame, FScale, static_cast<uint8_t>(FColorIndex))
+                                : Kind.Frame16(Frame, FScale, FColorIndex);
+    Kind.AfterFrame(ADibCanvas, FParticleArray.back(), DX, DY, FScale);
     SetRandSeed(Seed);
     if (Record)
         Surface->Damage().Add(FBoxes.data(), static_cast<std::size_t>(BoxesEnd - FBoxes.data()));

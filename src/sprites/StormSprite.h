@@ -7,7 +7,9 @@
 
 namespace nivora {
 
-enum TStormType : uint8_t { stSnow, stRain };
+// The storm's kinds: the classic snow and rain (TStormSprite), and snow that lands and piles
+// up (TSettlingStorm).
+enum TStormType : uint8_t { stSnow, stRain, stSettling };
 
 // One flake or drop, relative to the storm's top-left corner. Size (0..3) and Shape (bits
 // 0-4 pick a flake's extra pixels) never change after construction. Size is a byte: every

@@ -1,5 +1,7 @@
 #include "sprites/StormSpriteFactory.h"
 
+#include "sprites/SettlingStorm.h"
+
 namespace nivora {
 
 TBitDepths TStormSpriteFactory::SupportedBitDepths() const {
@@ -7,10 +9,23 @@ TBitDepths TStormSpriteFactory::SupportedBitDepths() const {
 }
 
 std::unique_ptr<TSprite> TStormSpriteFactory::CreateSprite() {
-    const uint16_t Color = FStormType == stSnow ? FColorIndexSnow : FColorIndexRain;
+    return CreateStorm(Spec());
+}
+
+TStormSpec TStormSpriteFactory::Spec() const {
+    return TStormSpec{FStormWidth, FStormHeight, FScale, FParticles, FStormType};
+}
+
+std::unique_ptr<TSprite> TStormSpriteFactory::CreateStorm(const TStormSpec& Spec) const {
+    const uint16_t Color = Spec.Kind == stRain ? FColorIndexRain : FColorIndexSnow;
+    if (Spec.Kind == stSettling) {
+        auto Storm = std::make_unique<TSettlingStorm>(Spec.Width, Spec.Height, Color, Spec.Count);
+        Storm->SetScale(Spec.Scale);
+        return Storm;
+    }
     auto Storm =
-        std::make_unique<TStormSprite>(FStormWidth, FStormHeight, Color, FParticles, FStormType);
-    Storm->SetScale(FScale);
+        std::make_unique<TStormSprite>(Spec.Width, Spec.Height, Color, Spec.Count, Spec.Kind);
+    Storm->SetScale(Spec.Scale);
     return Storm;
 }
 

@@ -7,6 +7,16 @@
 
 namespace nivora {
 
+// What a storm is made from: its area in logical pixels, the device pixels a logical one
+// takes, its particles and its kind.
+struct TStormSpec {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Scale = 1;
+    int32_t Count = 0;
+    TStormType Kind = stSnow;
+};
+
 // Makes storm sprites; each CreateSprite copies the current property values, so later
 // changes affect only storms made afterwards.
 class TStormSpriteFactory : public TSpriteFactory {
@@ -30,8 +40,12 @@ public:
     void SetScale(int32_t Value) { FScale = Value < 1 ? 1 : Value; }
 
     TBitDepths SupportedBitDepths() const override;
-    // Raises EVantor when Particles is negative.
+    // A storm as the properties describe it. Raises EVantor when Particles is negative.
     std::unique_ptr<TSprite> CreateSprite() override;
+    // The properties as one value.
+    TStormSpec Spec() const;
+    // A storm of Spec's kind, in the kind's colour. Raises EVantor for a negative count.
+    std::unique_ptr<TSprite> CreateStorm(const TStormSpec& Spec) const;
 
 private:
     int32_t FParticles = 0;

@@ -76,7 +76,8 @@ struct TSize {
 // of its own, so two runs can take turns.
 class TSaverRun {
 public:
-    TSaverRun(bool Tracking, TSize Size, int32_t Scale, std::size_t Most) : FScale(Scale) {
+    TSaverRun(bool Tracking, TSize Size, int32_t Scale, std::size_t Most, TStormType Kind = stSnow)
+        : FScale(Scale) {
         SetRandSeed(0);
         TSaverScene::SetUpSurface(Surface);
         Surface.SetDamageTracking(Tracking);
@@ -91,12 +92,20 @@ public:
             Scene.DrawBackdrop(*Canvas, *Dib);
         };
         Scene.SetPicture(*Picture);
+        Scene.Storm().SetStormType(Kind);
         Scene.Storm().SetScale(Scale);
         // As dense as the saver's 700 flakes over 1366 x 768.
         const int64_t Area = int64_t{Size.Width / Scale} * (Size.Height / Scale);
         Scene.Storm().SetParticles(static_cast<int32_t>(700 * Area / (1366 * 768)));
         Scene.StartStorm(Size.Width / Scale, Size.Height / Scale);
+        HoldGusts();
         FSeed = RandSeed();
+    }
+
+    // Settling snow in strong steady gusts: it lands, drifts and is lifted again at once.
+    void HoldGusts() {
+        for (TSettlingStorm* Storm : Scene.SettlingStorms())
+            Storm->HoldWind(wsGusts, 300);
     }
 
     // One step, with the event of that step first.
@@ -130,6 +139,7 @@ private:
             break;
         case 90:
             Scene.RestartStorm(Resized.Width / FScale, Resized.Height / FScale);
+            HoldGusts();
             break;
         default:
             break;
@@ -224,6 +234,42 @@ TEST_F(DamageFrameTest, EveryStepMatchesTheWholeRedrawAndTheWindowMatchesTheFram
         ASSERT_GT(SteadyCopies, 0);
         EXPECT_LT(SteadyPixels / SteadyCopies, int64_t{Frame.Width()} * Frame.Height() / 4)
             << SteadyPixels / SteadyCopies << " pixels a copy";
+    }
+}
+
+// The same for snow that settles: the pack drawn into the backdrop and put back with the
+// flakes is, step for step, what a whole redraw gives, at scales 1 and 2.
+TEST_F(DamageFrameTest, SettlingSnowMatchesTheWholeRedrawStepForStep) {
+    struct TCase {
+        TSize Size;
+        int32_t Scale;
+        TSize Resized;
+    };
+    const TCase Cases[] = {{{637, 211}, 1, {501, 189}}, {{770, 301}, 2, {641, 255}}};
+    constexpr int32_t Steps = 400;
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message()
+                     << C.Size.Width << " x " << C.Size.Height << " at scale " << C.Scale);
+        TSaverRun Whole(false, C.Size, C.Scale, std::numeric_limits<std::size_t>::max(),
+                        stSettling);
+        TSaverRun Tracked(true, C.Size, C.Scale, std::numeric_limits<std::size_t>::max(),
+                          stSettling);
+        const TDIBCanvas& Reference = Whole.Surface.DIBCanvas();
+        const TDIBCanvas& Frame = Tracked.Surface.DIBCanvas();
+        for (int32_t Step = 0; Step < Steps; ++Step) {
+            SCOPED_TRACE(Step);
+            Whole.Step(Step, C.Resized);
+            Tracked.Step(Step, C.Resized);
+            ASSERT_EQ(Frame.BufferSize(), Reference.BufferSize());
+            ASSERT_EQ(std::memcmp(Frame.Bits(), Reference.Bits(),
+                                  static_cast<std::size_t>(Frame.BufferSize())),
+                      0);
+            if (Tracked.Copied) {
+                ASSERT_TRUE(Tracked.Window->ShowsTheFrame());
+            }
+        }
+        ASSERT_EQ(Tracked.Scene.SettlingStorms().size(), 1u);
+        EXPECT_GT(Tracked.Scene.SettlingStorms()[0]->PackMass(), 0) << "snow lies";
     }
 }
 

@@ -1,0 +1,17 @@
+#include "SceneProfile.h"
+
+namespace nivora {
+
+namespace {
+
+constexpr int16_t Rows[] = {
+#include "scene-profile.inc"
+};
+
+} // namespace
+
+std::span<const int16_t> BuiltInSceneProfile() {
+    return Rows;
+}
+
+} // namespace nivora
