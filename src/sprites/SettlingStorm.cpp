@@ -14,6 +14,7 @@ namespace nivora {
 namespace {
 
 constexpr int32_t Unit = TSettlingStorm::Unit;
+static_assert(Unit == 256, "positions are taken apart with shifts of 8");
 // Snow a flake of each size adds to the pack: its pixels, in 1/256 of a row, and a little
 // more, loose snow taking more room than a flake.
 constexpr int32_t FlakeSnow[4] = {192, 320, 576, 960};
@@ -446,8 +447,8 @@ void TSettlingStorm::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
         TFlake& F = FFlakes[I];
         const uint32_t R = Next();
         // Sideways toward the wind, light flakes sooner, with a flutter of their own.
-        const int32_t Follow = 4 + (255 - F.Mass) / 16;
-        F.VX += (Wind - F.VX) * Follow / 256;
+        const int32_t Follow = 4 + ((255 - F.Mass) >> 4);
+        F.VX += ((Wind - F.VX) * Follow) >> 8;
         F.X += F.VX + static_cast<int32_t>(R & 31) - 15;
         if (Span > 0) {
             if (F.X < 0)
@@ -456,10 +457,12 @@ void TSettlingStorm::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
                 F.X -= Span;
         }
         // Down at its own speed; a lifted flake rises first.
-        F.VY += (F.Fall - F.VY) / 16 + (F.VY < F.Fall ? 1 : 0);
+        if (F.VY != F.Fall) [[unlikely]]
+            F.VY += ((F.Fall - F.VY) >> 4) + (F.VY < F.Fall ? 1 : 0);
         F.Y += F.VY + static_cast<int32_t>((R >> 5) & 15) - 7;
-        const int32_t Column = Span > 0 ? F.X / Unit : 0;
-        const int32_t Row = F.Y >= 0 ? F.Y / Unit : -1 - (-F.Y - 1) / Unit;
+        // Whole logical pixels, rounded down (above the top too).
+        const int32_t Column = Span > 0 ? F.X >> 8 : 0;
+        const int32_t Row = F.Y >> 8;
         if (FWidth > 0 && F.VY > 0 && Row >= TopRow(Column) - 1) {
             Land(F, Column);
             if (F.Lifted) {
@@ -491,6 +494,14 @@ void TSettlingStorm::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
                                    static_cast<int32_t>(std::min<int64_t>(BoxBottom, CanvasH))});
         const bool Inside =
             BoxLeft >= 0 && BoxTop >= 0 && BoxRight <= CanvasW && BoxBottom <= CanvasH;
+        if (S == 1 && Inside && Bytes == 2) [[likely]] {
+            uint8_t* C = Rows.At(X, Y, 2);
+            std::memcpy(C, &FColor, 2);
+            for (int P = 0; P < 5; ++P)
+                if (Shape & (1u << P))
+                    std::memcpy(C + Place[P][0] * 2 + Place[P][1] * Rows.Stride, &FColor, 2);
+            continue;
+        }
         for (int P = -1; P < 5; ++P) {
             if (P >= 0 && !(Shape & (1u << P)))
                 continue;
