@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,16 +27,23 @@ struct TClipboardLook {
 // from before that picture. Everything else that lands on the clipboard meanwhile belongs to
 // the user and stays, and becomes what would be put back.
 //
-// The clipboard is read on a thread of its own: an owner that renders a format only when
+// The clipboard is read on threads of their own: an owner that renders a format only when
 // asked, or a huge copy, must not hold up the saver. The saver waits for a read only a
-// moment; a read that takes longer counts when it is done.
+// moment; a read that takes longer counts once it is done. Every read carries the
+// clipboard's sequence number, so a read that ends late never stands for content older or
+// newer than what it saw: the newest content read is what would be put back, and a picture
+// of the saver that covered a change before it could be read puts nothing older back.
 class TClipboardGuard {
 public:
     static constexpr std::chrono::milliseconds DefaultMoment{150};
+    // The longest a restore may take: an owner that answered at first may stop answering
+    // while the clipboard is cleared, and the saver must still end.
+    static constexpr std::chrono::milliseconds RestoreLimit{400};
     // Copies larger than this in all are not held: such content cannot be put back.
     static constexpr std::size_t MaxCopy = 16u << 20;
 
-    explicit TClipboardGuard(std::chrono::milliseconds Moment = DefaultMoment);
+    explicit TClipboardGuard(std::chrono::milliseconds Moment = DefaultMoment,
+                             std::chrono::milliseconds RestoreWait = RestoreLimit);
     ~TClipboardGuard();
     TClipboardGuard(const TClipboardGuard&) = delete;
     TClipboardGuard& operator=(const TClipboardGuard&) = delete;
@@ -52,14 +60,15 @@ public:
     // When the clipboard holds nothing but a picture of the saver placed since Save, puts the
     // user's latest content back (an empty one leaves it empty). True when it rewrote the
     // clipboard. Gives up quietly on a clipboard that stays busy, an owner that does not
-    // answer, or content it could not hold.
+    // answer in time, or content it could not hold; never waits longer than a moment for
+    // reads under way and RestoreLimit for the clipboard itself.
     bool Restore();
-    // Waits up to Limit for a read under way; true when none is left.
+    // Waits up to Limit for reads and a restore under way; true when none is left.
     bool Settle(std::chrono::milliseconds Limit);
 
-    // Whether there is content to put back, and what.
-    bool HasSaved() const { return FSaved.has_value(); }
-    const std::vector<TClipboardFormat>& SavedFormats() const;
+    // Whether there is content to put back, and what: the newest content read so far.
+    bool HasSaved();
+    std::vector<TClipboardFormat> SavedFormats();
 
     // What a screenshot leaves: a bitmap, with the forms the system converts it to.
     static bool OnlyAPicture(const std::vector<uint32_t>& Formats);
@@ -72,22 +81,41 @@ public:
                                               const std::vector<TPictureSize>& SaverSizes);
 
     struct TReading;
+    struct TRestoring;
 
 private:
-    // Takes in a finished read; false while it is still under way.
-    bool TakeReading(std::chrono::milliseconds Wait);
-    void Apply(const std::optional<TClipboardLook>& Look, bool AtStart);
+    // What the reads saw at one sequence number.
+    struct TSeen {
+        // False: the clipboard stayed busy, and what it held then is not known.
+        bool Read = false;
+        bool SaverPicture = false;
+        // How many change notices this state answers: more than one means changes before it
+        // were covered before they could be read.
+        int32_t Notices = 0;
+        // None when not known or too large to hold.
+        std::shared_ptr<const std::vector<TClipboardFormat>> Copy;
+    };
+
     void StartReading(bool AtStart);
+    // Takes in every finished read; with Wait, waits up to it for those under way first.
+    // False while some are still under way.
+    bool TakeReadings(std::chrono::milliseconds Wait);
+    void Apply(TReading& Reading);
+    // The newest state that is not a picture of the saver, up to Sequence.
+    std::map<uint32_t, TSeen>::iterator LatestContent(uint32_t Sequence);
+    // What Restore would put back over a picture of the saver at Sequence; none when nothing
+    // may be put back.
+    std::shared_ptr<const std::vector<TClipboardFormat>> ContentBefore(uint32_t Sequence);
 
     std::chrono::milliseconds FMoment;
+    std::chrono::milliseconds FRestoreWait;
     std::vector<TPictureSize> FSaverSizes;
-    std::optional<std::vector<TClipboardFormat>> FSaved;
-    std::shared_ptr<TReading> FReading;
-    bool FReadingAtStart = false;
+    // Reads under way, oldest first.
+    std::vector<std::shared_ptr<TReading>> FReadings;
+    std::shared_ptr<TRestoring> FRestoring;
+    // What finished reads saw, by sequence number: the newest content and what came after it.
+    std::map<uint32_t, TSeen> FSeen;
     bool FStarted = false;
-    uint32_t FStartSequence = 0;
-    // The clipboard as the last read saw it.
-    uint32_t FSeenSequence = 0;
     // After our own restore, so that its notice is not taken for the user's content.
     std::optional<uint32_t> FOwnSequence;
 };

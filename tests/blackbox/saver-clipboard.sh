@@ -70,6 +70,66 @@ during_saver "(empty)" "the clipboard cleared, then a picture of the screen" \
     clear "picture:$SCREEN_W:$SCREEN_H"
 during_saver "(picture 8x8)" "a picture of another size" "picture:8:8"
 
+# The user's own screenshot of a larger screen, there at the start, comes back whole over the
+# saver's picture.
+act "picture:2560:1440"
+start_saver
+sleep 0.5
+act "picture:$SCREEN_W:$SCREEN_H"
+sleep 1
+end_saver_by_key "a screenshot of 2560x1440, then a picture of the screen"
+expect_clipboard "(picture 2560x1440)" "/S over a screenshot of 2560x1440, then a picture"
+
+# Owners that render on request take longer than the saver waits: what they render, once
+# done, is still the latest content, and comes back over the saver's picture.
+slow_owner() { # text
+    start_helper HELPER "$WINE_RUN" "$CLIP_EXE" slow 400 "$1" >"$WORK/slow.txt" \
+        2>"$WORK/slow.err"
+    wait_for_word "$WORK/slow.txt" offered
+}
+end_slow_owner() {
+    kill "$HELPER" 2>/dev/null
+    wait "$HELPER" 2>/dev/null
+    HELPER=""
+}
+slow_owner "rendered slowly at the start"
+start_saver
+sleep 1
+act "picture:$SCREEN_W:$SCREEN_H"
+sleep 1
+end_saver_by_key "text rendered slowly at the start, then a picture of the screen"
+expect_clipboard "rendered slowly at the start" "/S over slow text, then a picture"
+end_slow_owner
+
+clip text "before the saver" >/dev/null
+start_saver
+sleep 0.5
+slow_owner "copied slowly meanwhile"
+sleep 1
+act "picture:$SCREEN_W:$SCREEN_H"
+sleep 1
+end_saver_by_key "text copied slowly, then a picture of the screen"
+expect_clipboard "copied slowly meanwhile" "/S, then slow text, then a picture"
+end_slow_owner
+
+# The saver's picture belongs to an owner that answers, but then takes 30 s to let it go
+# when the restore empties the clipboard: the saver still ends within a second of the key,
+# and starts again afterwards.
+clip text "before the saver" >/dev/null
+start_saver
+sleep 0.5
+start_helper HELPER "$WINE_RUN" "$CLIP_EXE" stall 30000 "$SCREEN_W" "$SCREEN_H" \
+    >"$WORK/stall.txt" 2>"$WORK/stall.err"
+wait_for_word "$WORK/stall.txt" offered
+sleep 1
+end_saver_by_key "an owner that stalls when the restore empties the clipboard"
+kill "$HELPER" 2>/dev/null
+wait "$HELPER" 2>/dev/null
+HELPER=""
+start_saver
+expect_running "after an owner stalled the previous end"
+end_saver_by_key "the run after an owner stalled"
+
 # --- /S: a start that waits for nothing and holds nothing large ------------------------
 # Milliseconds from its start to its window, and its peak and last memory in kilobytes.
 SHOWN_MS=0
@@ -189,7 +249,8 @@ wait "$HELPER"
 HELPER=""
 
 echo "text copied and a clipboard cleared during /S stay, a picture of the screen is undone to" \
-    "the latest of them and one of another size stays; an owner slow to render and 100 MB of" \
+    "the latest of them (slow owners' text and a 2560x1440 screenshot too), one of another" \
+    "size stays, an owner that stalls the restore does not hold up the end; an owner slow to render and 100 MB of" \
     "text neither hold up the start nor swell the saver; /p leaves Print Screen free and keeps text copied meanwhile; a held clipboard and an owner that" \
     "does not answer neither stop nor hold up the saver; another program's window in front" \
     "ends it"

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 using namespace nivora;
 using namespace nivora::test;
@@ -51,17 +52,32 @@ protected:
         Guard.Settle(Unhurried);
 #ifndef _WIN32
         SetMemoryClipboardOwnerHung(false);
+        SetMemoryClipboardListDelay(std::chrono::milliseconds(0));
+        SetMemoryClipboardClearDelay(std::chrono::milliseconds(0));
 #endif
         Clipboard().Clear();
     }
 
-    // What another program does when it copies something.
+    // What another program does when it copies something: it waits while the clipboard is
+    // held, by the guard's reads too.
     static void Copy(const std::vector<TClipboardFormat>& Formats) {
-        Clipboard().Open();
+        OpenWhenFree();
         Clipboard().Clear();
         for (const TClipboardFormat& F : Formats)
             Clipboard().SetData(F.Format, F.Data);
         Clipboard().Close();
+    }
+
+    static void OpenWhenFree() {
+        for (int Try = 0;; ++Try) {
+            try {
+                Clipboard().Open();
+                return;
+            } catch (const EClipboardException&) {
+                ASSERT_LT(Try, 5000) << "the clipboard stays held";
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
     }
 
     // The system's notice of the change, once the guard has read what it needs.
@@ -333,5 +349,155 @@ TEST_F(ClipboardGuardTest, OnlyTheFirstTextFormIsKept) {
     ASSERT_TRUE(Guard.Save());
     EXPECT_EQ(Guard.SavedFormats(), (std::vector<TClipboardFormat>{{cfUnicodeText, {'s', 0, 0, 0}},
                                                                    {cfLocale, {9, 4, 0, 0}}}));
+}
+#endif
+
+#ifndef _WIN32
+// Reads that end after the guard's moment, changes that come faster than their reads, and no
+// pause for the reads between the steps: the end is always the user's latest content, or,
+// where that was covered before anything could read it, the saver's picture stays.
+TEST_F(ClipboardGuardTest, LateReadsAndQuickChangesNeverBringOlderContentBack) {
+    using namespace std::chrono_literals;
+    const std::vector<TClipboardFormat> A = {{cfText, ClipText("secret A")}};
+    const std::vector<TClipboardFormat> B = {{cfText, ClipText("copy B")}};
+    const std::vector<TClipboardFormat> C = {{Html, ClipText("<i>copy C</i>")}};
+    const std::vector<TClipboardFormat> Empty;
+    // The user's own screenshot of a larger screen: it is no picture of the saver.
+    const auto Own = Picture({2560, 1440});
+    const auto Saver = Picture(SaverWindow);
+    enum TAct { Copied, Offered, SlowLook, Notice };
+    struct TStep {
+        TAct Act;
+        const std::vector<TClipboardFormat>* Content = nullptr;
+    };
+    struct {
+        const char* Name;
+        const std::vector<TClipboardFormat>* Start;
+        bool StartOffered; // rendered on request, slowly
+        std::vector<TStep> Meanwhile;
+        bool Undone;
+        const std::vector<TClipboardFormat>* End;
+    } const Cases[] = {
+        {"cleared, read late, then a picture: empty",
+         &A,
+         false,
+         {{Copied, &Empty}, {SlowLook}, {Notice}, {Copied, &Saver}, {Notice}},
+         true,
+         &Empty},
+        {"a copy rendered late, then a picture: the copy",
+         &A,
+         false,
+         {{Offered, &B}, {Notice}, {Copied, &Saver}, {Notice}},
+         true,
+         &B},
+        {"the start rendered late, then a picture: the start",
+         &A,
+         true,
+         {{Copied, &Saver}, {Notice}},
+         true,
+         &A},
+        {"two copies before the first read, then a picture: the second",
+         &A,
+         false,
+         {{Copied, &B}, {Copied, &C}, {Notice}, {Notice}, {Copied, &Saver}, {Notice}},
+         true,
+         &C},
+        {"a copy rendered late, a picture without its notice: the copy",
+         &A,
+         false,
+         {{Offered, &B}, {Notice}, {Copied, &Saver}},
+         true,
+         &B},
+        {"a copy covered by a picture before its read: the picture stays",
+         &A,
+         false,
+         {{Copied, &B}, {Copied, &Saver}, {Notice}, {Notice}},
+         false,
+         &Saver},
+        {"a screenshot of 2560x1440 at the start comes back",
+         &Own,
+         false,
+         {{Copied, &Saver}, {Notice}},
+         true,
+         &Own},
+        {"a screenshot of 2560x1440 copied meanwhile comes back",
+         &A,
+         false,
+         {{Copied, &Own}, {Notice}, {Copied, &Saver}, {Notice}},
+         true,
+         &Own},
+    };
+    const auto Offer = [](const std::vector<TClipboardFormat>& Content) {
+        OpenWhenFree();
+        Clipboard().Clear();
+        Clipboard().Close();
+        for (const TClipboardFormat& F : Content)
+            PutMemoryClipboardDelayed(F.Format, F.Data, 300ms);
+    };
+    for (const auto& Case : Cases) {
+        if (Case.StartOffered)
+            Offer(*Case.Start);
+        else
+            Copy(*Case.Start);
+        // A moment far shorter than any slow read here, so each of them ends late.
+        TClipboardGuard CaseGuard(10ms, Unhurried);
+        CaseGuard.SetSaverSizes({SaverWindow, FirstMonitor, SecondMonitor});
+        CaseGuard.Save();
+        for (const TStep& Step : Case.Meanwhile) {
+            switch (Step.Act) {
+            case Copied:
+                Copy(*Step.Content);
+                SetMemoryClipboardListDelay(0ms);
+                break;
+            case Offered:
+                Offer(*Step.Content);
+                break;
+            case SlowLook:
+                SetMemoryClipboardListDelay(300ms);
+                break;
+            case Notice:
+                CaseGuard.ClipboardChanged();
+                break;
+            }
+        }
+        EXPECT_EQ(CaseGuard.Restore(), Case.Undone) << Case.Name;
+        if (Case.End->empty()) {
+            EXPECT_TRUE(Clipboard().Formats().empty()) << Case.Name;
+        }
+        ExpectOnClipboard(*Case.End, Case.Name);
+        ASSERT_TRUE(CaseGuard.Settle(Unhurried)) << Case.Name;
+    }
+}
+
+// The owner answers at first, then takes long to let its picture go when the clipboard is
+// cleared: the restore gives up in time, and the saver can end.
+TEST_F(ClipboardGuardTest, AnOwnerThatHangsInTheRestoreIsNotWaitedFor) {
+    using namespace std::chrono_literals;
+    TClipboardGuard Brief(Unhurried, 50ms);
+    Brief.SetSaverSizes({SaverWindow});
+    Copy({{cfText, ClipText("saved")}});
+    ASSERT_TRUE(Brief.Save());
+    Copy(Screenshot);
+    Brief.ClipboardChanged();
+    SetMemoryClipboardClearDelay(2000ms);
+    EXPECT_FALSE(Brief.Restore());
+    // Back before the owner let go: the clipboard still holds the picture (looked at without
+    // opening it, which the restore still holds).
+    EXPECT_TRUE(Clipboard().HasFormat(cfDib));
+    EXPECT_FALSE(Clipboard().HasFormat(cfText));
+    EXPECT_FALSE(Brief.Restore()) << "a second restore while the first still waits";
+    ASSERT_TRUE(Brief.Settle(Unhurried));
+    SetMemoryClipboardClearDelay(0ms);
+    // Once cleared, the content went back all the same: an empty clipboard is worse.
+    ExpectOnClipboard({{cfText, ClipText("saved")}});
+}
+
+// Each content is held once: the system's conversions of a picture are not counted beside it,
+// so a large screenshot of the user's is held and comes back.
+TEST_F(ClipboardGuardTest, APictureIsCountedOnce) {
+    const auto Large = Dib({2560, 1440});
+    Copy({{cfDib, Large}, {cfDibV5, Large}});
+    ASSERT_TRUE(Guard.Save());
+    EXPECT_EQ(Guard.SavedFormats(), (std::vector<TClipboardFormat>{{cfDib, Large}}));
 }
 #endif

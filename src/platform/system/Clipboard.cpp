@@ -47,18 +47,17 @@ bool TClipboard::HasFormat(uint32_t Format) {
     return OsHasFormat(Format);
 }
 
-std::optional<std::vector<uint8_t>> TClipboard::GetData(uint32_t Format, std::size_t MaxSize) {
-    if (!FormatCanBeCopied(Format))
-        return std::nullopt;
-    const auto Opened = OpenForCall(*this);
-    return OsGetData(Format, MaxSize);
-}
-
-std::optional<std::size_t> TClipboard::DataSize(uint32_t Format) {
-    if (!FormatCanBeCopied(Format))
-        return std::nullopt;
-    const auto Opened = OpenForCall(*this);
-    return OsDataSize(Format);
+std::optional<std::vector<uint8_t>> TClipboard::GetData(uint32_t Format, std::size_t MaxSize,
+                                                        bool* TooLarge) {
+    bool Large = false;
+    std::optional<std::vector<uint8_t>> Data;
+    if (FormatCanBeCopied(Format)) {
+        const auto Opened = OpenForCall(*this);
+        Data = OsGetData(Format, MaxSize, Large);
+    }
+    if (TooLarge != nullptr)
+        *TooLarge = Large;
+    return Data;
 }
 
 std::optional<TPictureSize> TClipboard::PictureSize() {

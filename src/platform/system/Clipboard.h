@@ -70,11 +70,11 @@ public:
     // copied. Memory formats are copied byte for byte; metafiles and palettes as their
     // contents. On Windows a bitmap gives none: it is carried by its device-independent
     // forms, which the system offers beside it and turns back into a bitmap.
-    // Data larger than MaxSize bytes gives none, without a copy.
-    std::optional<std::vector<uint8_t>> GetData(uint32_t Format, std::size_t MaxSize = SIZE_MAX);
-    // The size of a format's data where it is memory, without copying it; none for a missing
-    // format or one of another kind.
-    std::optional<std::size_t> DataSize(uint32_t Format);
+    // Data larger than MaxSize bytes gives none, without a copy, and sets TooLarge. The
+    // system hands the process the format's data to learn its size: one format is asked for
+    // once here, never first for its size.
+    std::optional<std::vector<uint8_t>> GetData(uint32_t Format, std::size_t MaxSize = SIZE_MAX,
+                                                bool* TooLarge = nullptr);
     // The size of the picture on the clipboard (a bitmap or its device-independent forms);
     // none without one.
     std::optional<TPictureSize> PictureSize();
@@ -95,6 +95,9 @@ public:
 
     // Changes whenever the clipboard's contents change, by any program. Needs no opening.
     static uint32_t SequenceNumber();
+    // Whether what is on the clipboard belongs to a window of the calling thread: clearing it
+    // then calls that window directly, and no other thread may clear it while this one waits.
+    static bool OwnedByThisThread();
     // The format registered under Name (the same number in every program).
     static uint32_t RegisterFormat(const std::string& Name);
     // False for formats whose data is a handle that means something only to its owner:
@@ -107,9 +110,9 @@ private:
     void CloseOs();
     std::vector<uint32_t> OsFormats();
     bool OsHasFormat(uint32_t Format);
-    std::optional<std::vector<uint8_t>> OsGetData(uint32_t Format, std::size_t MaxSize);
+    std::optional<std::vector<uint8_t>> OsGetData(uint32_t Format, std::size_t MaxSize,
+                                                  bool& TooLarge);
     std::optional<TPictureSize> OsPictureSize();
-    std::optional<std::size_t> OsDataSize(uint32_t Format);
     void OsListen(bool Listen);
     void OsClear();
     bool OsSetData(uint32_t Format, const std::vector<uint8_t>& Data);

@@ -308,3 +308,29 @@ TEST_F(ClipboardGuardTest, SystemNoticesKeepWhatIsPutBackCurrent) {
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
     CloseClipboard();
 }
+
+// The user's own screenshot of a 2560 x 1440 screen: the system offers it as a bitmap and two
+// converted forms, which count once, so it is held and comes back over the saver's picture.
+TEST_F(ClipboardGuardTest, ALargeScreenshotOfTheUsersIsKeptAndPutBack) {
+    constexpr int Width = 2560;
+    constexpr int Height = 1440;
+    ASSERT_TRUE(OpenClipboard(Other));
+    EmptyClipboard();
+    HDC Screen = GetDC(nullptr);
+    HBITMAP Large = CreateCompatibleBitmap(Screen, Width, Height);
+    ReleaseDC(nullptr, Screen);
+    ASSERT_NE(Large, nullptr);
+    EXPECT_NE(SetClipboardData(CF_BITMAP, Large), nullptr);
+    CloseClipboard();
+    ASSERT_TRUE(Guard.Save());
+    CopyScreenshot();
+    EXPECT_TRUE(Guard.Restore());
+    ASSERT_TRUE(OpenClipboard(Other));
+    BITMAP Info{};
+    HANDLE Back = GetClipboardData(CF_BITMAP);
+    ASSERT_NE(Back, nullptr);
+    ASSERT_EQ(GetObjectA(Back, sizeof Info, &Info), static_cast<int>(sizeof Info));
+    EXPECT_EQ(Info.bmWidth, Width);
+    EXPECT_EQ(Info.bmHeight, Height);
+    CloseClipboard();
+}

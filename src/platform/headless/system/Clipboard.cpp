@@ -29,6 +29,8 @@ struct TMemoryClipboard {
     uint32_t Sequence = 0;
     bool Open = false;
     bool OwnerHung = false;
+    std::chrono::milliseconds ClearDelay{0};
+    std::chrono::milliseconds ListDelay{0};
     int32_t Renders = 0;
     std::map<std::string, uint32_t, TNameLess> Registered;
 };
@@ -81,6 +83,16 @@ void SetMemoryClipboardOwnerHung(bool Hung) {
     Store().OwnerHung = Hung;
 }
 
+void SetMemoryClipboardListDelay(std::chrono::milliseconds Delay) {
+    std::lock_guard Guard(Store().Lock);
+    Store().ListDelay = Delay;
+}
+
+void SetMemoryClipboardClearDelay(std::chrono::milliseconds Delay) {
+    std::lock_guard Guard(Store().Lock);
+    Store().ClearDelay = Delay;
+}
+
 bool TClipboard::OsOwnerResponds() {
     std::lock_guard Guard(Store().Lock);
     return !Store().OwnerHung;
@@ -106,7 +118,12 @@ void TClipboard::ReleaseOs() {
 }
 
 std::vector<uint32_t> TClipboard::OsFormats() {
-    std::lock_guard Guard(Store().Lock);
+    std::unique_lock Guard(Store().Lock);
+    if (const auto Delay = Store().ListDelay; Delay.count() > 0) {
+        Guard.unlock();
+        std::this_thread::sleep_for(Delay);
+        Guard.lock();
+    }
     std::vector<uint32_t> Result;
     for (const TStoredFormat& F : Store().Formats)
         Result.push_back(F.Format);
@@ -120,7 +137,8 @@ bool TClipboard::OsHasFormat(uint32_t Format) {
                        [Format](const TStoredFormat& F) { return F.Format == Format; });
 }
 
-std::optional<std::vector<uint8_t>> TClipboard::OsGetData(uint32_t Format, std::size_t MaxSize) {
+std::optional<std::vector<uint8_t>> TClipboard::OsGetData(uint32_t Format, std::size_t MaxSize,
+                                                          bool& TooLarge) {
     std::unique_lock Guard(Store().Lock);
     auto& Formats = Store().Formats;
     auto Find = [&Formats, Format] {
@@ -142,17 +160,10 @@ std::optional<std::vector<uint8_t>> TClipboard::OsGetData(uint32_t Format, std::
             return std::nullopt;
         It->Render = std::chrono::milliseconds(0);
     }
-    if (It->Data.size() > MaxSize)
+    TooLarge = It->Data.size() > MaxSize;
+    if (TooLarge)
         return std::nullopt;
     return It->Data;
-}
-
-std::optional<std::size_t> TClipboard::OsDataSize(uint32_t Format) {
-    std::lock_guard Guard(Store().Lock);
-    for (const TStoredFormat& F : Store().Formats)
-        if (F.Format == Format)
-            return F.Data.size();
-    return std::nullopt;
 }
 
 std::optional<TPictureSize> TClipboard::OsPictureSize() {
@@ -164,7 +175,13 @@ std::optional<TPictureSize> TClipboard::OsPictureSize() {
 }
 
 void TClipboard::OsClear() {
-    std::lock_guard Guard(Store().Lock);
+    std::unique_lock Guard(Store().Lock);
+    if (const auto Delay = Store().ClearDelay; Delay.count() > 0) {
+        // The owner is told first, and the clearer waits for its answer.
+        Guard.unlock();
+        std::this_thread::sleep_for(Delay);
+        Guard.lock();
+    }
     Store().Formats.clear();
     ++Store().Sequence;
 }
@@ -187,6 +204,11 @@ bool TClipboard::OsSetData(uint32_t Format, const std::vector<uint8_t>& Data) {
 uint32_t TClipboard::SequenceNumber() {
     std::lock_guard Guard(Store().Lock);
     return Store().Sequence;
+}
+
+// Another program's content, as far as the guard can tell: the memory clipboard has no owners.
+bool TClipboard::OwnedByThisThread() {
+    return false;
 }
 
 uint32_t TClipboard::RegisterFormat(const std::string& Name) {

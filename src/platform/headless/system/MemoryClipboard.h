@@ -19,5 +19,11 @@ int32_t MemoryClipboardRenders();
 void NotifyMemoryClipboardListeners();
 // The program that owns the clipboard's contents stops answering, or answers again.
 void SetMemoryClipboardOwnerHung(bool Hung);
+// The owner still answers, but takes Delay to let its content go when the clipboard is
+// cleared; 0 lets it go at once.
+void SetMemoryClipboardClearDelay(std::chrono::milliseconds Delay);
+// Listing the formats takes Delay, as a system busy elsewhere makes any look at the
+// clipboard slow, an empty one too; 0 lists them at once.
+void SetMemoryClipboardListDelay(std::chrono::milliseconds Delay);
 
 } // namespace nivora

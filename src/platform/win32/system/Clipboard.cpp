@@ -60,9 +60,11 @@ HGLOBAL NewGlobal(const void* Data, std::size_t Size) {
     return Memory;
 }
 
-std::optional<std::vector<uint8_t>> EnhMetafileBits(HENHMETAFILE Metafile, std::size_t MaxSize) {
+std::optional<std::vector<uint8_t>> EnhMetafileBits(HENHMETAFILE Metafile, std::size_t MaxSize,
+                                                    bool& TooLarge) {
     const UINT Size = GetEnhMetaFileBits(Metafile, 0, nullptr);
-    if (Size == 0 || Size > MaxSize)
+    TooLarge = Size > MaxSize;
+    if (Size == 0 || TooLarge)
         return std::nullopt;
     std::vector<uint8_t> Data(Size);
     if (GetEnhMetaFileBits(Metafile, Size, Data.data()) != Size)
@@ -77,7 +79,8 @@ struct TMetafilePictHeader {
     int32_t YExt;
 };
 
-std::optional<std::vector<uint8_t>> MetafilePictBits(HGLOBAL Memory, std::size_t MaxSize) {
+std::optional<std::vector<uint8_t>> MetafilePictBits(HGLOBAL Memory, std::size_t MaxSize,
+                                                     bool& TooLarge) {
     const auto* Pict = static_cast<const METAFILEPICT*>(GlobalLock(Memory));
     if (Pict == nullptr)
         return std::nullopt;
@@ -85,7 +88,8 @@ std::optional<std::vector<uint8_t>> MetafilePictBits(HGLOBAL Memory, std::size_t
     const HMETAFILE Metafile = Pict->hMF;
     GlobalUnlock(Memory);
     const UINT Size = GetMetaFileBitsEx(Metafile, 0, nullptr);
-    if (Size == 0 || Size > MaxSize)
+    TooLarge = Size > MaxSize;
+    if (Size == 0 || TooLarge)
         return std::nullopt;
     std::vector<uint8_t> Data(sizeof Header + Size);
     std::memcpy(Data.data(), &Header, sizeof Header);
@@ -189,7 +193,8 @@ bool TClipboard::OsHasFormat(uint32_t Format) {
     return IsClipboardFormatAvailable(Format) != FALSE;
 }
 
-std::optional<std::vector<uint8_t>> TClipboard::OsGetData(uint32_t Format, std::size_t MaxSize) {
+std::optional<std::vector<uint8_t>> TClipboard::OsGetData(uint32_t Format, std::size_t MaxSize,
+                                                          bool& TooLarge) {
     if (Format == CF_BITMAP || !IsClipboardFormatAvailable(Format))
         return std::nullopt;
     HANDLE Handle = GetClipboardData(Format);
@@ -202,33 +207,19 @@ std::optional<std::vector<uint8_t>> TClipboard::OsGetData(uint32_t Format, std::
         // Not memory of their own size: their contents are checked on copying.
         break;
     default:
-        if (GlobalSize(Handle) > MaxSize)
+        TooLarge = GlobalSize(Handle) > MaxSize;
+        if (TooLarge)
             return std::nullopt;
     }
     switch (Format) {
     case CF_ENHMETAFILE:
-        return EnhMetafileBits(static_cast<HENHMETAFILE>(Handle), MaxSize);
+        return EnhMetafileBits(static_cast<HENHMETAFILE>(Handle), MaxSize, TooLarge);
     case CF_METAFILEPICT:
-        return MetafilePictBits(Handle, MaxSize);
+        return MetafilePictBits(Handle, MaxSize, TooLarge);
     case CF_PALETTE:
         return PaletteEntries(static_cast<HPALETTE>(Handle));
     default:
         return CopyGlobal(Handle);
-    }
-}
-
-std::optional<std::size_t> TClipboard::OsDataSize(uint32_t Format) {
-    switch (Format) {
-    case CF_BITMAP:
-    case CF_ENHMETAFILE:
-    case CF_METAFILEPICT:
-    case CF_PALETTE:
-        return std::nullopt;
-    default:
-        if (!IsClipboardFormatAvailable(Format))
-            return std::nullopt;
-        HANDLE Handle = GetClipboardData(Format);
-        return Handle != nullptr ? std::optional<std::size_t>(GlobalSize(Handle)) : std::nullopt;
     }
 }
 
@@ -312,6 +303,11 @@ bool TClipboard::OsOwnerResponds() {
 
 uint32_t TClipboard::SequenceNumber() {
     return GetClipboardSequenceNumber();
+}
+
+bool TClipboard::OwnedByThisThread() {
+    HWND Owner = GetClipboardOwner();
+    return Owner != nullptr && GetWindowThreadProcessId(Owner, nullptr) == GetCurrentThreadId();
 }
 
 uint32_t TClipboard::RegisterFormat(const std::string& Name) {
