@@ -28,7 +28,13 @@ LRESULT CALLBACK PreviewProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam
         if (Picture != nullptr) {
             TGdiCanvas Canvas(DC);
             Canvas.Draw(0, 0, *Picture);
+            ExcludeClipRect(DC, 0, 0, Picture->Width(), Picture->Height());
         }
+        // Around the picture the host's window would otherwise keep what it showed before
+        // (another saver's preview): black, as a screen with nothing on it.
+        RECT Client{};
+        GetClientRect(Window, &Client);
+        FillRect(DC, &Client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         EndPaint(Window, &Paint);
         return 0;
     }

@@ -84,6 +84,8 @@ COLORREF AsColorRef(uint32_t RGB) {
     return RGB((RGB >> 16) & 0xFF, (RGB >> 8) & 0xFF, RGB & 0xFF);
 }
 
+// The host is wider than the banner is tall: below it the preview is black, whatever the host
+// showed there before.
 TEST(PreviewWindowTest, TheBannerShowsUnscaledInTheHostUntilThePreviewEnds) {
     TBitmap Banner;
     LoadBanner(Banner);
@@ -105,19 +107,21 @@ TEST(PreviewWindowTest, TheBannerShowsUnscaledInTheHostUntilThePreviewEnds) {
         HWND Child = nullptr;
         RECT Bounds{};
         int Wrong = 0;
-        TTimedSteps Steps(
-            {[&] {
-                 Child = PreviewChild(Host);
-                 if (Child == nullptr)
-                     return;
-                 GetWindowRect(Child, &Bounds);
-                 MapWindowPoints(HWND_DESKTOP, Host, reinterpret_cast<POINT*>(&Bounds), 2);
-                 for (int Y = 0; Y < Banner.Height(); Y += 3)
-                     for (int X = 0; X < HostWidth; X += 3)
-                         if (WindowPixel(Child, X, Y) != AsColorRef(Banner.PixelRGB(X, Y)))
-                             ++Wrong;
-             },
-             [&] { Case.End(Host, Child); }});
+        TTimedSteps Steps({[&] {
+                               Child = PreviewChild(Host);
+                               if (Child == nullptr)
+                                   return;
+                               GetWindowRect(Child, &Bounds);
+                               MapWindowPoints(HWND_DESKTOP, Host,
+                                               reinterpret_cast<POINT*>(&Bounds), 2);
+                               for (int Y = 0; Y < HostHeight; Y += 3)
+                                   for (int X = 0; X < HostWidth; X += 3)
+                                       if (WindowPixel(Child, X, Y) !=
+                                           (Y < Banner.Height() ? AsColorRef(Banner.PixelRGB(X, Y))
+                                                                : RGB(0, 0, 0)))
+                                           ++Wrong;
+                           },
+                           [&] { Case.End(Host, Child); }});
         bool Forced = false;
         Steps.Fallback = [&] {
             Forced = true;
@@ -132,7 +136,8 @@ TEST(PreviewWindowTest, TheBannerShowsUnscaledInTheHostUntilThePreviewEnds) {
         EXPECT_EQ(Bounds.top, 0);
         EXPECT_EQ(Bounds.right, HostWidth);
         EXPECT_EQ(Bounds.bottom, HostHeight);
-        EXPECT_EQ(Wrong, 0) << "pixels of the banner's visible part that differ";
+        EXPECT_EQ(Wrong, 0)
+            << "pixels of the banner's visible part, or black below it, that differ";
         EXPECT_FALSE(IsWindow(Child)) << "the preview window outlives the preview";
         if (IsWindow(Host))
             DestroyWindow(Host);
