@@ -17,18 +17,28 @@ void TSaverCore::Init(const TSaverConfig& Config) {
 }
 
 bool TSaverCore::LoadScene(const TSaverConfig& Config) {
+    // Once a run: a file that failed or was slow would only fail or be slow again.
+    if (FSceneLoaded)
+        return FSceneShown;
+    FSceneLoaded = true;
     bool Shown = !Config.SceneBad();
     if (Shown && Config.CustomScene()) {
         try {
+            // Converted for showing on the loading worker, within its time: nothing of the
+            // picture's size is left to this thread.
             TBitmap Picture;
-            Picture.LoadFromFile(Config.SceneImage);
-            FScene.SetPicture(Picture);
+            Picture.LoadFromFile(Config.SceneImage,
+                                 [Convert = FScene.Surface().Converter()](TBitmap& Loaded) {
+                                     Loaded.Exchange(*Convert(Loaded));
+                                 });
+            FScene.TakeConvertedPicture(Picture);
         } catch (const std::exception&) {
             Shown = false;
         }
     }
     if (!Shown)
         FCaption = SceneImageSetting.Error;
+    FSceneShown = Shown;
     return Shown;
 }
 

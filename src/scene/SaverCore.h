@@ -33,8 +33,9 @@ public:
     // The settings to show: the count for the primary monitor, and what the line says of a
     // bad one.
     void Init(const TSaverConfig& Config);
-    // The user's scene when Config chooses one. A file that is no picture we can show leaves
-    // the scene held so far, and the credit line says so; false then.
+    // The user's scene when Config chooses one, loaded once a run: later calls give the first
+    // one's answer. A file that is no picture we can show leaves the scene held so far, and
+    // the credit line says so; false then.
     bool LoadScene(const TSaverConfig& Config);
     // The storm over the whole desktop, as much snow on every monitor as on the primary, each
     // monitor's at its own scale.
@@ -67,6 +68,8 @@ private:
     TSaverConfig FConfig;
     std::string FCaption;
     bool FStarted = false;
+    bool FSceneLoaded = false;
+    bool FSceneShown = false;
 };
 
 } // namespace nivora

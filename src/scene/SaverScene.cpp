@@ -128,6 +128,13 @@ void TSaverScene::UpdateProfile(TSettlingStorm& Storm) {
     Storm.SetProfile(std::move(Rows));
 }
 
+void TSaverScene::TakeConvertedPicture(TBitmap& Picture) {
+    FBack->TakeConverted(Picture);
+    FBackdrop.Invalidate();
+    FBuiltInPicture = false;
+    RefitProfiles();
+}
+
 TSprite* TSaverScene::StartStorm(int32_t Width, int32_t Height) {
     TStormSpec Spec = FStorm->Spec();
     Spec.Width = Width;

@@ -18,6 +18,9 @@ public:
     ~TBitmapSpriteFactory() override;
 
     TBitmap& Bitmap() { return *FBitmap; }
+    // Takes Converted, already in the surface's format (TSpriteSurface::Converter), as the
+    // picture without a copy; Converted gets the one held so far.
+    void TakeConverted(TBitmap& Converted) { FBitmap->Exchange(Converted); }
     const TBitmap& Bitmap() const { return *FBitmap; }
     // Takes a converted copy of Value, of any width: a picture that is only stretched
     // behind the sprites need not suit a sprite's canvas, so CreateSprite checks that.

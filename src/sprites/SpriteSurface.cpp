@@ -211,16 +211,25 @@ void TSpriteSurface::SelectPalette() {
 }
 
 std::unique_ptr<TBitmap> TSpriteSurface::ConvertBitmap(const TBitmap& Source) const {
+    return Converter()(Source);
+}
+
+TSpriteSurface::TConverter TSpriteSurface::Converter() const {
     if (FBitDepth == bd8 && FColorPalette == nullptr)
         throw Exception("ColorPalette property must be assigned");
-    auto Result = std::make_unique<TBitmap>();
-    Result->SetPixelFormat(FormatOf(FBitDepth));
-    // The palette comes first so that Draw maps the colours onto it.
-    if (FBitDepth == bd8)
-        Result->SetPalette(ColorTable());
-    Result->SetSize(Source.Width(), Source.Height());
-    Result->Draw(0, 0, Source);
-    return Result;
+    const TPixelFormat Format = FormatOf(FBitDepth);
+    const bool Paletted = FBitDepth == bd8;
+    const TPaletteEntries Table = Paletted ? ColorTable() : TPaletteEntries{};
+    return [Format, Paletted, Table](const TBitmap& Source) {
+        auto Result = std::make_unique<TBitmap>();
+        Result->SetPixelFormat(Format);
+        // The palette comes first so that Draw maps the colours onto it.
+        if (Paletted)
+            Result->SetPalette(Table);
+        Result->SetSize(Source.Width(), Source.Height());
+        Result->Draw(0, 0, Source);
+        return Result;
+    };
 }
 
 void TSpriteSurface::SetBuffer(std::unique_ptr<IOffscreenBuffer> Value) {

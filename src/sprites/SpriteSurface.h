@@ -94,6 +94,10 @@ public:
     // A copy of Source in this surface's pixel format, owned by the caller. In bd8 it needs
     // a ColorPalette and raises Exception without one.
     std::unique_ptr<TBitmap> ConvertBitmap(const TBitmap& Source) const;
+    // ConvertBitmap as a call of its own, holding copies of what it needs: usable on another
+    // thread, and after the surface is gone.
+    using TConverter = std::function<std::unique_ptr<TBitmap>(const TBitmap& Source)>;
+    TConverter Converter() const;
 
     // One step: everything moves and is drawn; the frame goes to the window when MayPresent
     // and a new display refresh has begun since the last one that did.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -99,6 +100,8 @@ public:
 
     // nullptr makes this a new, empty bitmap again; otherwise a deep copy of Source.
     void Assign(const TBitmap* Source);
+    // Trades pictures with Other, format, palette and Transparent included, without copying.
+    void Exchange(TBitmap& Other) noexcept { Swap(Other); }
 
     // Draws Source with its top-left pixel at (X, Y), clipped to this bitmap, converting
     // into this bitmap's format. Pixels of the same layout are copied as they are (for
@@ -114,8 +117,10 @@ public:
     // Raises EFOpenError "Cannot open the file" when the file cannot be read, or not within
     // that time, EInvalidGraphic "Bitmap image is not valid" when it is not a bitmap (wrong
     // kind, truncated, impossible sizes), EOutOfResources when it is too large; then the
-    // bitmap stays as it was. Transparent is kept.
-    void LoadFromFile(const std::string& FileName);
+    // bitmap stays as it was. Transparent is kept. Finish, where given, runs on the worker
+    // after the decode, within the same time (to convert the picture for showing).
+    void LoadFromFile(const std::string& FileName,
+                      const std::function<void(TBitmap&)>& Finish = {});
     // Loads a BITMAP resource of the program the same way; EResNotFound when there is none
     // of that name. The native build links no resources, so there it always raises.
     void LoadFromResourceName(const std::string& ResName);

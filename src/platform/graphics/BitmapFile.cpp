@@ -115,8 +115,19 @@ void DecodeRunLength(const uint8_t* Data, std::size_t Size, const TBitmapFileInf
 } // namespace
 
 TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t Size) {
-    if (Data == nullptr || Size < FileHeaderBytes + 4 || Data[0] != 'B' || Data[1] != 'M')
+    return ReadBitmapFileInfo(Data, Size, Size);
+}
+
+TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t HeadSize, uint64_t FileSize) {
+    // The headers and colour table are read from the head; the pixel data is judged against
+    // the whole file.
+    if (Data == nullptr || HeadSize < FileHeaderBytes + 4 || FileSize < HeadSize ||
+        Data[0] != 'B' || Data[1] != 'M')
         Invalid();
+    const std::size_t Size = HeadSize;
+    if (FileSize > std::numeric_limits<std::size_t>::max())
+        throw EOutOfResources();
+    const auto WholeSize = static_cast<std::size_t>(FileSize);
     TBitmapFileInfo I;
     const uint32_t PixelOffset = U32(Data + 10);
     const uint32_t HeaderBytes = U32(Data + 14);
@@ -197,9 +208,9 @@ TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t Size) {
     }
     const std::size_t TableEnd = I.ColorTable + std::size_t{I.Colors} * I.ColorEntryBytes;
     I.Pixels = PixelOffset == 0 ? TableEnd : PixelOffset;
-    if (I.Pixels < TableEnd || I.Pixels > Size)
+    if (I.Pixels < TableEnd || I.Pixels > WholeSize)
         Invalid();
-    const std::size_t Available = Size - I.Pixels;
+    const std::size_t Available = WholeSize - I.Pixels;
 
     const auto Width = static_cast<uint32_t>(I.Width);
     const auto StoredRow = static_cast<uint64_t>(PixelRowBytes(Width, I.BitCount));
@@ -220,11 +231,8 @@ TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t Size) {
     // Pixel memory a TBitmap may hold, as Bitmap.h says.
     const auto Memory =
         PixelMemoryBytes(PixelRowBytes(Width, BytesPerPixel(I.Format) * 8), I.Height);
-    if (!Memory)
-        throw EOutOfResources();
-    if ((I.Compression == bcRle8 || I.Compression == bcRle4) &&
-        (I.Width > MaxRunLengthSide || I.Height > MaxRunLengthSide ||
-         *Memory > MaxRunLengthImageBytes))
+    if (!Memory || I.Width > MaxPictureSide || I.Height > MaxPictureSide ||
+        *Memory > MaxPictureBytes || I.PixelBytes > static_cast<uint64_t>(MaxPictureBytes))
         throw EOutOfResources();
     return I;
 }
@@ -322,14 +330,47 @@ void DecodeBitmapFile(const uint8_t* Data, std::size_t Size, TBitmap& Bitmap) {
     }
 }
 
+std::vector<uint8_t> ReadBitmapFileBytes(TByteSource& File, const TGivenUp& GivenUp) {
+    const uint64_t Size = File.Size();
+    std::vector<uint8_t> Bytes(static_cast<std::size_t>(std::min<uint64_t>(Size, BitmapHeadBytes)));
+    ReadPieces(File, Bytes.data(), Bytes.size(), GivenUp);
+    const TBitmapFileInfo I = ReadBitmapFileInfo(Bytes.data(), Bytes.size(), Size);
+    // Whatever follows the pixel data is no part of the picture.
+    const std::size_t Needed = I.Pixels + I.PixelBytes;
+    const std::size_t Head = Bytes.size();
+    if (Needed <= Head) {
+        Bytes.resize(Needed);
+        return Bytes;
+    }
+    try {
+        Bytes.resize(Needed);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfResources();
+    }
+    ReadPieces(File, Bytes.data() + Head, Needed - Head, GivenUp);
+    return Bytes;
+}
+
 std::shared_ptr<TBitmap> LoadBitmapFile(const std::string& FileName, const TBitmapDecoder& Decode,
-                                        const TFileReader& Reader,
-                                        std::chrono::milliseconds Limit) {
+                                        const TFileOpener& Open, std::chrono::milliseconds Limit,
+                                        const TBitmapFinish& Finish) {
     auto Loaded = std::make_shared<TBitmap>();
     RunWithin(
-        [Loaded, Decode, Reader, FileName] {
-            const std::vector<uint8_t> File = Reader(FileName);
-            Decode(File, *Loaded);
+        [Loaded, Decode, Open, FileName, Finish](const TGivenUp& GivenUp) {
+            {
+                const std::vector<uint8_t> File = [&] {
+                    const std::unique_ptr<TByteSource> Source = Open(FileName);
+                    return ReadBitmapFileBytes(*Source, GivenUp);
+                }();
+                if (GivenUp)
+                    throw EFOpenError();
+                Decode(File, *Loaded);
+            }
+            if (GivenUp)
+                throw EFOpenError();
+            // A worker given up on frees the picture with this job, as it ends.
+            if (Finish)
+                Finish(*Loaded);
         },
         Limit);
     return Loaded;

@@ -38,21 +38,31 @@ struct TBitmapFileInfo {
     TPixelFormat Format = pf24bit; // what a bitmap loaded from the file holds
 };
 
-// The largest picture a run-length file may declare. An uncompressed file holds every
-// pixel, so its size bounds its picture. Run-length data bounds only the pixels it writes
-// (at most 255 for every 2 bytes): an early end of line or of the picture skips any number
-// of pixels in 2 bytes, so a valid file of a few bytes may declare any size, and the pixels
-// it skips must still be made and filled. So the picture itself is bounded, far above any
-// screen: a tiny file cannot make the reader fill gigabytes.
-constexpr int32_t MaxRunLengthSide = 16384;
-constexpr int64_t MaxRunLengthImageBytes = int64_t{256} << 20;
+// The largest picture any bitmap file may hold, checked from its headers before anything is
+// made. Far above any screen; far below what would swell the saver: a 1-bit file expands to
+// 24 times its pixel data, and run-length data bounds only the pixels it writes (an early end
+// of line or of the picture skips any number of pixels in 2 bytes, so a file of a few bytes
+// may declare any size, and the pixels it skips must still be made and filled).
+constexpr int32_t MaxPictureSide = 16384;
+constexpr int64_t MaxPictureBytes = int64_t{256} << 20;
+// What is read of a file before its headers are judged: headers and colour table with room
+// to spare. A file that is no bitmap is refused after this much.
+constexpr std::size_t BitmapHeadBytes = 64u << 10;
 
 // Reads and checks the headers. A file that is not an uncompressed, run-length or
 // bit-field bitmap of 1 to 32 bits, or whose headers promise more than its Size bytes,
-// raises EInvalidGraphic "Bitmap image is not valid"; one whose pixels would not fit in a
-// TBitmap, or a run-length one larger than the bounds above (sides in pixels, bytes as
-// loaded), raises EOutOfResources.
+// raises EInvalidGraphic "Bitmap image is not valid"; one whose picture is larger than the
+// bounds above (sides in pixels, bytes as loaded), or whose run-length data alone is, raises
+// EOutOfResources.
 TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t Size);
+// The same from the file's first HeadSize bytes, for a file of FileSize bytes: the headers
+// and colour table must lie in the head.
+TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Head, std::size_t HeadSize, uint64_t FileSize);
+
+// The bytes of File that its picture needs: the head first, judged by ReadBitmapFileInfo
+// before anything else is read or made, then the pixel data in pieces, stopping once
+// GivenUp is set.
+std::vector<uint8_t> ReadBitmapFileBytes(TByteSource& File, const TGivenUp& GivenUp);
 
 // Decodes a whole file into Bitmap, replacing its format, size, palette and pixels; the
 // formats are those of TBitmapFileInfo::Format, the pixels of 1- and 4-bit files converted
@@ -61,14 +71,19 @@ TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t Size);
 void DecodeBitmapFile(const uint8_t* Data, std::size_t Size, TBitmap& Bitmap);
 
 using TBitmapDecoder = std::function<void(const std::vector<uint8_t>& File, TBitmap& Bitmap)>;
+// Run on the worker after the decode: makes the bitmap what its caller will show (another
+// pixel format), so that nothing of the picture's size is left to the caller's thread.
+using TBitmapFinish = std::function<void(TBitmap& Bitmap)>;
 
-// A new bitmap from FileName: Reader's bytes decoded by Decode, the two together on a
-// worker within Limit (RunWithin), so that neither a slow file nor a long decode keeps the
-// caller waiting longer than that. EFOpenError when they have not finished by then,
-// otherwise what Reader or Decode raised. The worker decodes into a bitmap it shares, so
-// one left to finish on its own writes to nothing of the caller's.
+// A new bitmap from FileName: its bytes (ReadBitmapFileBytes) decoded by Decode and then
+// finished by Finish, all on a worker within Limit (RunWithin), so that neither a slow file
+// nor a long decode keeps the caller waiting longer than that. EFOpenError when they have
+// not finished by then, otherwise what Open, the reading, Decode or Finish raised. A worker
+// given up on stops reading, and frees what it made at its next step; it works on a bitmap
+// it shares, so it writes to nothing of the caller's.
 std::shared_ptr<TBitmap> LoadBitmapFile(const std::string& FileName, const TBitmapDecoder& Decode,
-                                        const TFileReader& Reader = ReadDiskFile,
-                                        std::chrono::milliseconds Limit = FileReadLimit);
+                                        const TFileOpener& Open = OpenDiskFile,
+                                        std::chrono::milliseconds Limit = FileReadLimit,
+                                        const TBitmapFinish& Finish = {});
 
 } // namespace nivora

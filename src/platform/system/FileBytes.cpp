@@ -2,10 +2,12 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -20,18 +22,46 @@ struct TWorkState {
     std::condition_variable Done;
     bool Finished = false;
     std::exception_ptr Error;
+    TGivenUp GivenUp{false};
 };
+
+// Small enough that a worker given up on stops within moments, large enough to read fast.
+constexpr std::size_t PieceBytes = 1u << 20;
 
 } // namespace
 
-void RunWithin(std::function<void()> Job, std::chrono::milliseconds Limit) {
+void ReadPieces(TByteSource& File, uint8_t* To, std::size_t Bytes, const TGivenUp& GivenUp) {
+    std::size_t Done = 0;
+    while (Done < Bytes) {
+        if (GivenUp)
+            throw EFOpenError();
+        Done += File.Read(To + Done, std::min(Bytes - Done, PieceBytes));
+    }
+}
+
+std::vector<uint8_t> ReadDiskFile(const std::string& FileName) {
+    const std::unique_ptr<TByteSource> File = OpenDiskFile(FileName);
+    if (File->Size() > MaxFileBytes)
+        throw EOutOfResources();
+    std::vector<uint8_t> Bytes;
+    try {
+        Bytes.resize(static_cast<std::size_t>(File->Size()));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfResources();
+    }
+    const TGivenUp Never{false};
+    ReadPieces(*File, Bytes.data(), Bytes.size(), Never);
+    return Bytes;
+}
+
+void RunWithin(std::function<void(const TGivenUp&)> Job, std::chrono::milliseconds Limit) {
     auto State = std::make_shared<TWorkState>();
     std::thread Worker;
     try {
         Worker = std::thread([State, Job = std::move(Job)] {
             std::exception_ptr Error;
             try {
-                Job();
+                Job(State->GivenUp);
             } catch (...) {
                 Error = std::current_exception();
             }
@@ -45,6 +75,7 @@ void RunWithin(std::function<void()> Job, std::chrono::milliseconds Limit) {
     }
     std::unique_lock<std::mutex> Hold(State->Lock);
     if (!State->Done.wait_for(Hold, Limit, [&] { return State->Finished; })) {
+        State->GivenUp = true;
         Hold.unlock();
         Worker.detach();
         throw EFOpenError();
@@ -58,7 +89,7 @@ void RunWithin(std::function<void()> Job, std::chrono::milliseconds Limit) {
 std::vector<uint8_t> ReadFileBytes(const std::string& FileName, const TFileReader& Reader,
                                    std::chrono::milliseconds Limit) {
     auto Bytes = std::make_shared<std::vector<uint8_t>>();
-    RunWithin([Bytes, Reader, FileName] { *Bytes = Reader(FileName); }, Limit);
+    RunWithin([Bytes, Reader, FileName](const TGivenUp&) { *Bytes = Reader(FileName); }, Limit);
     return std::move(*Bytes);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,19 +18,42 @@ constexpr uint64_t MaxFileBytes = uint64_t{std::numeric_limits<int32_t>::max()} 
 // How long a caller waits for a file before it gives up on it.
 constexpr std::chrono::milliseconds FileReadLimit{2000};
 
-// A regular disk file's bytes, read whole on the calling thread. Anything else (a device,
-// a pipe, a FIFO, a folder) is refused as soon as it is opened, and is opened so that the
-// opening cannot wait on it. EFOpenError when the file cannot be opened or read, or is no
-// regular file; EOutOfResources when it is larger than MaxFileBytes. Per platform.
+// A file's bytes, read from its start, piece by piece.
+class TByteSource {
+public:
+    virtual ~TByteSource() = default;
+    virtual uint64_t Size() const = 0;
+    // Reads up to Bytes into To and returns how many; EFOpenError when the read fails or the
+    // file ends before its size.
+    virtual std::size_t Read(uint8_t* To, std::size_t Bytes) = 0;
+};
+
+// A regular disk file, opened for reading. Anything else (a device, a pipe, a FIFO, a
+// folder) is refused as soon as it is opened, and is opened so that the opening cannot wait
+// on it. EFOpenError when the file cannot be opened or is no regular file. Per platform.
+std::unique_ptr<TByteSource> OpenDiskFile(const std::string& FileName);
+
+using TFileOpener = std::function<std::unique_ptr<TByteSource>(const std::string&)>;
+
+// Set by a caller that has stopped waiting for a worker: the worker stops at its next look
+// and frees what it made.
+using TGivenUp = std::atomic<bool>;
+
+// Fills To with Bytes from File, in pieces, stopping with EFOpenError once GivenUp is set.
+void ReadPieces(TByteSource& File, uint8_t* To, std::size_t Bytes, const TGivenUp& GivenUp);
+
+// A regular disk file's bytes, read whole on the calling thread (OpenDiskFile).
+// EOutOfResources when it is larger than MaxFileBytes.
 std::vector<uint8_t> ReadDiskFile(const std::string& FileName);
 
 using TFileReader = std::function<std::vector<uint8_t>(const std::string&)>;
 
-// Job run on a worker thread, waited for at most Limit: a job that has not finished by then
-// (a share that no longer answers, a long decode) is left to end on its own, and
+// Job run on a worker thread, waited for at most Limit: at the limit (a share that no longer
+// answers, a long decode) the job is told it is given up on and left to end on its own, and
 // EFOpenError raised, so that no caller waits longer than that for a file. The job must
-// therefore own or share whatever it works on. What Job raises comes back as it is.
-void RunWithin(std::function<void()> Job, std::chrono::milliseconds Limit);
+// therefore own or share whatever it works on, and look at GivenUp between its steps. What
+// Job raises comes back as it is.
+void RunWithin(std::function<void(const TGivenUp& GivenUp)> Job, std::chrono::milliseconds Limit);
 
 // Reader's result for FileName, read by RunWithin.
 std::vector<uint8_t> ReadFileBytes(const std::string& FileName, const TFileReader& Reader,

@@ -19,9 +19,9 @@
 namespace nivora {
 
 // Clipboard.cpp: TClipboard's members marked "Per OS" (OpenOs to ReleaseOs), which reach the
-// system's clipboard, and its SequenceNumber and RegisterFormat.
+// system's clipboard, and its SequenceNumber, OwnedByThisThread and RegisterFormat.
 // Desktop.cpp: everything Desktop.h declares: windows, processes, monitors, hot keys.
-// DiskFile.cpp: ReadDiskFile (FileBytes.h), one regular disk file's bytes.
+// DiskFile.cpp: OpenDiskFile (FileBytes.h), one regular disk file, read piece by piece.
 // PageMemory.cpp: AllocatePages and FreePages.
 // Registry.cpp: TRegistry's members marked "Per OS", which reach the settings store.
 // ScreenPresence.cpp: CreateScreenPresence, the watch over whether a window is seen.

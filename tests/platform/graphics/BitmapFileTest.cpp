@@ -13,9 +13,12 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -285,15 +288,15 @@ TEST(BitmapFileTest, TinyFilesThatClaimHugePicturesAreRefusedBeforeAnythingIsMad
         std::string Message; // empty: accepted
     };
     std::vector<Case> Cases = {
-        {"8-bit run-length, as wide as the bound", Rle(8, MaxRunLengthSide, 1), ""},
-        {"8-bit run-length, one pixel wider", Rle(8, MaxRunLengthSide + 1, 1), TooLarge},
-        {"8-bit run-length, as high as the bound", Rle(8, 1, MaxRunLengthSide), ""},
-        {"8-bit run-length, one row higher", Rle(8, 1, MaxRunLengthSide + 1), TooLarge},
+        {"8-bit run-length, as wide as the bound", Rle(8, MaxPictureSide, 1), ""},
+        {"8-bit run-length, one pixel wider", Rle(8, MaxPictureSide + 1, 1), TooLarge},
+        {"8-bit run-length, as high as the bound", Rle(8, 1, MaxPictureSide), ""},
+        {"8-bit run-length, one row higher", Rle(8, 1, MaxPictureSide + 1), TooLarge},
         {"8-bit run-length, largest square (256 MB at a byte a pixel)",
-         Rle(8, MaxRunLengthSide, MaxRunLengthSide), ""},
+         Rle(8, MaxPictureSide, MaxPictureSide), ""},
         // Loaded at 3 bytes a pixel: 16,384 x 5,461 is just under 256 MB, a row more above.
-        {"4-bit run-length, just under the memory bound", Rle(4, MaxRunLengthSide, 5461), ""},
-        {"4-bit run-length, a row over the memory bound", Rle(4, MaxRunLengthSide, 5462), TooLarge},
+        {"4-bit run-length, just under the memory bound", Rle(4, MaxPictureSide, 5461), ""},
+        {"4-bit run-length, a row over the memory bound", Rle(4, MaxPictureSide, 5462), TooLarge},
         {"1-bit uncompressed file of 26,700 x 26,700 in 66 bytes",
          MakeFile(Layout(1, {{0, 0, 0, 0}}).Size(26700, 26700).Colours({0, 0xFFFFFF})), Invalid},
     };
@@ -453,42 +456,229 @@ TEST(FileBytesTest, AReaderThatNeverAnswersIsGivenUp) {
     Stuck->Release();
 }
 
-// The decode shares the read's worker and its time limit: a long one keeps no caller
-// waiting, and one given up on decodes into a bitmap of its own.
-TEST(FileBytesTest, TheDecodeRunsOnTheWorkerAndIsGivenUpWithTheRead) {
-    const TFileReader Reader = [](const std::string& Name) {
-        return std::vector<uint8_t>(Name.begin(), Name.end());
+namespace {
+
+// A file of Size bytes: Head, then zeros; it counts what is read of it, can be slowed, and
+// says when it is gone.
+class TVirtualFile : public TByteSource {
+public:
+    struct TWatch {
+        std::atomic<uint64_t> Read{0};
+        std::atomic<int> Reads{0};
+        std::atomic<bool> Gone{false};
     };
+    TVirtualFile(std::vector<uint8_t> Head, uint64_t Size, std::shared_ptr<TWatch> Watch,
+                 std::chrono::milliseconds PerRead = {})
+        : FHead(std::move(Head)), FSize(Size), FWatch(std::move(Watch)), FPerRead(PerRead) {}
+    ~TVirtualFile() override { FWatch->Gone = true; }
+    TVirtualFile(const TVirtualFile&) = delete;
+    TVirtualFile& operator=(const TVirtualFile&) = delete;
+
+    uint64_t Size() const override { return FSize; }
+    std::size_t Read(uint8_t* To, std::size_t Bytes) override {
+        if (FPerRead.count() > 0)
+            std::this_thread::sleep_for(FPerRead);
+        const std::size_t Count = static_cast<std::size_t>(std::min<uint64_t>(Bytes, FSize - FAt));
+        if (Count == 0 && Bytes > 0)
+            throw EFOpenError();
+        const std::size_t FromHead =
+            FAt < FHead.size() ? std::min<std::size_t>(Count, FHead.size() - FAt) : 0;
+        if (FromHead > 0)
+            std::memcpy(To, FHead.data() + FAt, FromHead);
+        std::memset(To + FromHead, 0, Count - FromHead);
+        FAt += Count;
+        FWatch->Read += Count;
+        ++FWatch->Reads;
+        return Count;
+    }
+
+private:
+    std::vector<uint8_t> FHead;
+    uint64_t FSize;
+    uint64_t FAt = 0;
+    std::shared_ptr<TWatch> FWatch;
+    std::chrono::milliseconds FPerRead;
+};
+
+// A file's headers for a picture of W x H and what its whole pixel data would take.
+struct TBigFile {
+    std::vector<uint8_t> Head;
+    uint64_t Size;
+};
+
+TBigFile BigFile(uint16_t Bits, int32_t W, int32_t H, uint32_t Compression = bcRgb) {
+    TFileLayout L = Layout(Bits, {}).Size(W, H).Compressed(Compression);
+    if (Bits <= 8)
+        L = L.Colours({0, 0xFFFFFF}, 2);
+    std::vector<uint8_t> Head = MakeFile(L);
+    const uint64_t Row = (uint64_t{static_cast<uint32_t>(W)} * Bits + 31) / 32 * 4;
+    // Run-length data: a run and the end of the picture.
+    const uint64_t Pixels = Compression == bcRgb ? Row * static_cast<uint32_t>(H) : 4;
+    if (Compression != bcRgb)
+        Head.insert(Head.end(), {2, 1, 0, 1});
+    return {Head, Head.size() - (Compression != bcRgb ? 4 : 0) + Pixels};
+}
+
+TBigFile NotABitmap(uint64_t Size) {
+    TBigFile File;
+    File.Head.assign(64, 'x');
+    File.Size = Size;
+    return File;
+}
+
+TFileOpener Opener(const TBigFile& File, const std::shared_ptr<TVirtualFile::TWatch>& Watch,
+                   std::chrono::milliseconds PerRead = {}) {
+    return [File, Watch, PerRead](const std::string&) -> std::unique_ptr<TByteSource> {
+        return std::make_unique<TVirtualFile>(File.Head, File.Size, Watch, PerRead);
+    };
+}
+
+#ifdef __linux__
+// The process's resident memory and its peak, in bytes; the peak starts over at Reset.
+uint64_t StatusBytes(const char* Field) {
+    std::ifstream Status("/proc/self/status");
+    std::string Line;
+    while (std::getline(Status, Line))
+        if (Line.rfind(Field, 0) == 0)
+            return std::stoull(Line.substr(std::strlen(Field))) * 1024;
+    return 0;
+}
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+#endif
+
+} // namespace
+
+// One bound for every kind of file, judged from the headers: each kind just over it is
+// refused after its head alone is read, with nothing of the picture made; one step under it
+// is read up to its pixel data's end and no further. A file that is no bitmap at all is
+// refused after its head too, however large it is.
+TEST(BitmapFileBoundTest, EveryKindIsBoundedFromItsHeadersBeforeAnythingIsMade) {
+    const std::string TooLarge = EOutOfResources().Message();
+    const std::string Invalid = "Bitmap image is not valid";
+    // 16,384 x 5,461 at 3 bytes a pixel is just under 256 MB as loaded, a row more above.
+    const int32_t Side = MaxPictureSide;
+    const int32_t Rows = static_cast<int32_t>(MaxPictureBytes / (3 * int64_t{Side}));
+    struct TCase {
+        const char* Name;
+        TBigFile File;
+        std::string Message; // empty: accepted
+    };
+    const std::vector<TCase> Cases = {
+        {"1.5 GB that is no bitmap", NotABitmap(uint64_t{1536} << 20), Invalid},
+        {"1-bit, 20000 x 20000", BigFile(1, 20000, 20000), TooLarge},
+        {"1-bit, a row over", BigFile(1, Side, Rows + 1), TooLarge},
+        {"1-bit, just under", BigFile(1, Side, Rows), ""},
+        {"1-bit, a pixel too wide", BigFile(1, Side + 1, 1), TooLarge},
+        {"4-bit, a row over", BigFile(4, Side, Rows + 1), TooLarge},
+        {"4-bit, just under", BigFile(4, Side, Rows), ""},
+        {"24-bit, a row over", BigFile(24, Side, Rows + 1), TooLarge},
+        {"24-bit, just under", BigFile(24, Side, Rows), ""},
+        {"24-bit, a pixel too high", BigFile(24, 1, Side + 1), TooLarge},
+        {"8-bit run-length, a pixel too wide", BigFile(8, Side + 1, 1, bcRle8), TooLarge},
+        {"8-bit run-length, largest square", BigFile(8, Side, Side, bcRle8), ""},
+        {"4-bit run-length, a row over", BigFile(4, Side, Rows + 1, bcRle4), TooLarge},
+        {"4-bit run-length, just under", BigFile(4, Side, Rows, bcRle4), ""},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const auto Watch = std::make_shared<TVirtualFile::TWatch>();
+        TVirtualFile File(C.File.Head, C.File.Size, Watch);
+        const TGivenUp Waiting{false};
+#ifdef __linux__
+        ResetPeak();
+        const uint64_t Before = StatusBytes("VmRSS:");
+#endif
+        std::size_t Kept = 0;
+        const std::string Message = MessageOf<Exception>([&] {
+            const std::vector<uint8_t> Bytes = ReadBitmapFileBytes(File, Waiting);
+            Kept = Bytes.size();
+            throw Exception("");
+        });
+        EXPECT_EQ(Message, C.Message);
+        if (!C.Message.empty()) {
+            EXPECT_LE(Watch->Read.load(), BitmapHeadBytes) << "read past the head";
+#ifdef __linux__
+            EXPECT_LE(StatusBytes("VmHWM:") - Before, uint64_t{8} << 20) << "peak above the start";
+#endif
+            continue;
+        }
+        EXPECT_EQ(Kept, C.File.Size);
+        EXPECT_EQ(Watch->Read.load(), C.File.Size);
+#ifdef __linux__
+        EXPECT_LE(StatusBytes("VmHWM:") - Before, C.File.Size * 9 / 8 + (uint64_t{8} << 20))
+            << "peak above the file's bytes (and the sanitizer's shadow of them)";
+#endif
+    }
+}
+
+// A whole load of the largest picture: the decode's bitmap is the only large thing made, and
+// the peak stays within the bound and the file's bytes.
+TEST(BitmapFileBoundTest, TheLargestPictureLoadsWithinItsBound) {
+    const auto Watch = std::make_shared<TVirtualFile::TWatch>();
+    const TBigFile File = BigFile(8, MaxPictureSide, MaxPictureSide, bcRle8);
+#ifdef __linux__
+    ResetPeak();
+    const uint64_t Before = StatusBytes("VmRSS:");
+#endif
+    const auto Loaded = LoadBitmapFile(
+        "largest.bmp",
+        [](const std::vector<uint8_t>& Bytes, TBitmap& B) {
+            DecodeBitmapFile(Bytes.data(), Bytes.size(), B);
+        },
+        Opener(File, Watch), std::chrono::hours(1));
+    EXPECT_EQ(Loaded->Width(), MaxPictureSide);
+    EXPECT_EQ(Loaded->Height(), MaxPictureSide);
+#ifdef __linux__
+    const uint64_t Peak = StatusBytes("VmHWM:") - Before;
+    std::printf("peak while loading a %d x %d picture: %llu MB above the start\n", MaxPictureSide,
+                MaxPictureSide, static_cast<unsigned long long>(Peak >> 20));
+    // The sanitizer's shadow of the bitmap comes on top: an eighth of it.
+    EXPECT_LE(Peak, static_cast<uint64_t>(MaxPictureBytes) * 9 / 8 + (uint64_t{16} << 20));
+#endif
+}
+
+// The decode and the finishing step share the read's worker and its time limit: a long one
+// keeps no caller waiting. A worker given up on stops reading at its next piece and frees
+// what it made.
+TEST(FileBytesTest, TheDecodeRunsOnTheWorkerAndAWorkerGivenUpOnStops) {
+    const TBigFile Small = BigFile(24, 2, 1);
+    const auto Watch = std::make_shared<TVirtualFile::TWatch>();
     std::thread::id DecodedOn;
+    std::thread::id FinishedOn;
     const auto Loaded = LoadBitmapFile(
         "ab",
-        [&](const std::vector<uint8_t>& File, TBitmap& B) {
+        [&](const std::vector<uint8_t>& Bytes, TBitmap& B) {
             DecodedOn = std::this_thread::get_id();
-            B.SetPixelFormat(pf8bit);
-            B.SetSize(static_cast<int32_t>(File.size()), 1);
+            DecodeBitmapFile(Bytes.data(), Bytes.size(), B);
         },
-        Reader, std::chrono::hours(1));
+        Opener(Small, Watch), std::chrono::hours(1),
+        [&](TBitmap& B) {
+            FinishedOn = std::this_thread::get_id();
+            B.SetPixelFormat(pf16bit);
+        });
     EXPECT_NE(DecodedOn, std::this_thread::get_id());
+    EXPECT_EQ(FinishedOn, DecodedOn);
     EXPECT_EQ(Loaded->Width(), 2);
+    EXPECT_EQ(Loaded->PixelFormat(), pf16bit);
+    EXPECT_TRUE(Watch->Gone);
 
-    const auto Stuck = std::make_shared<TStuckReader>();
-    const auto Finished = std::make_shared<TStuckReader>();
-    const TBitmapDecoder Slow = [Stuck, Finished](const std::vector<uint8_t>&, TBitmap& B) {
-        {
-            std::unique_lock<std::mutex> Hold(Stuck->Lock);
-            Stuck->Released.wait(Hold, [&] { return Stuck->Free; });
-        }
-        // Long after its caller gave up.
-        B.SetPixelFormat(pf24bit);
-        B.SetSize(64, 64);
-        Finished->Release();
-    };
-    EXPECT_EQ(MessageOf<EFOpenError>(
-                  [&] { LoadBitmapFile("big.bmp", Slow, Reader, std::chrono::milliseconds(1)); }),
+    // 200 MB read slowly, a piece every 20 ms: far beyond a limit of 50 ms.
+    const auto Slow = std::make_shared<TVirtualFile::TWatch>();
+    EXPECT_EQ(MessageOf<EFOpenError>([&] {
+                  LoadBitmapFile(
+                      "slow.bmp", [](const std::vector<uint8_t>&, TBitmap&) {},
+                      Opener(BigFile(24, 8192, 8192), Slow, std::chrono::milliseconds(20)),
+                      std::chrono::milliseconds(50));
+              }),
               "Cannot open the file");
-    Stuck->Release();
-    std::unique_lock<std::mutex> Hold(Finished->Lock);
-    Finished->Released.wait(Hold, [&] { return Finished->Free; });
+    const int ReadsWhenGivenUp = Slow->Reads;
+    for (int Wait = 0; Wait < 1000 && !Slow->Gone; ++Wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(Slow->Gone) << "the worker still holds the file";
+    // At most the piece under way when it was given up on.
+    EXPECT_LE(Slow->Reads, ReadsWhenGivenUp + 1);
 }
 
 TEST(FileBytesTest, AReadersResultOrErrorComesBack) {

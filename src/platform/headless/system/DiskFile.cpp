@@ -7,55 +7,56 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <new>
+#include <memory>
 
 namespace nivora {
 
 namespace {
 
-class TDescriptor {
+// A regular file, open for reading.
+class TDiskFile : public TByteSource {
 public:
-    explicit TDescriptor(int Fd) : FFd(Fd) {}
-    ~TDescriptor() {
-        if (FFd >= 0)
-            ::close(FFd);
+    TDiskFile(int Fd, uint64_t Size) : FFd(Fd), FSize(Size) {}
+    ~TDiskFile() override { ::close(FFd); }
+    TDiskFile(const TDiskFile&) = delete;
+    TDiskFile& operator=(const TDiskFile&) = delete;
+
+    uint64_t Size() const override { return FSize; }
+    std::size_t Read(uint8_t* To, std::size_t Bytes) override {
+        for (;;) {
+            const ssize_t Got = ::read(FFd, To, Bytes);
+            if (Got < 0 && errno == EINTR)
+                continue;
+            // A file cut short while it was read is as unreadable as one that fails.
+            if (Got <= 0 && Bytes > 0)
+                throw EFOpenError();
+            return static_cast<std::size_t>(Got);
+        }
     }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    int Fd() const { return FFd; }
 
 private:
     int FFd;
+    uint64_t FSize;
 };
 
 } // namespace
 
-std::vector<uint8_t> ReadDiskFile(const std::string& FileName) {
+std::unique_ptr<TByteSource> OpenDiskFile(const std::string& FileName) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer and a terminal for its line.
-    const TDescriptor File(::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat Info {};
-    if (File.Fd() < 0 || ::fstat(File.Fd(), &Info) != 0 || !S_ISREG(Info.st_mode) ||
-        Info.st_size < 0)
+    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (Fd < 0)
         throw EFOpenError();
-    if (static_cast<uint64_t>(Info.st_size) > MaxFileBytes)
-        throw EOutOfResources();
-    std::vector<uint8_t> Bytes;
+    struct stat Info {};
+    if (::fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_size < 0) {
+        ::close(Fd);
+        throw EFOpenError();
+    }
     try {
-        Bytes.resize(static_cast<std::size_t>(Info.st_size));
-    } catch (const std::bad_alloc&) {
-        throw EOutOfResources();
+        return std::make_unique<TDiskFile>(Fd, static_cast<uint64_t>(Info.st_size));
+    } catch (...) {
+        ::close(Fd);
+        throw;
     }
-    std::size_t Done = 0;
-    while (Done < Bytes.size()) {
-        const ssize_t Got = ::read(File.Fd(), Bytes.data() + Done, Bytes.size() - Done);
-        if (Got < 0 && errno == EINTR)
-            continue;
-        // A file cut short while it was read is as unreadable as one that fails.
-        if (Got <= 0)
-            throw EFOpenError();
-        Done += static_cast<std::size_t>(Got);
-    }
-    return Bytes;
 }
 
 } // namespace nivora

@@ -135,8 +135,10 @@ void DecodeWithOS(const std::vector<uint8_t>& File, TBitmap& Bitmap) {
 
 } // namespace
 
-void TBitmap::LoadFromFile(const std::string& FileName) {
-    const std::shared_ptr<TBitmap> Loaded = LoadBitmapFile(FileName, DecodeWithOS);
+void TBitmap::LoadFromFile(const std::string& FileName,
+                           const std::function<void(TBitmap&)>& Finish) {
+    const std::shared_ptr<TBitmap> Loaded =
+        LoadBitmapFile(FileName, DecodeWithOS, OpenDiskFile, FileReadLimit, Finish);
     Loaded->FTransparent = FTransparent;
     Swap(*Loaded);
 }
