@@ -7,6 +7,7 @@
 #include "text/SmoothText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nivora {
 
@@ -72,8 +73,16 @@ void TDisplaySession::Resize(uint32_t Id) {
             Add(Output);
             return;
         }
+        const auto Area = [](const TDisplayOutput& O) {
+            return std::pair{std::max(O.AreaWidth, O.Width), std::max(O.AreaHeight, O.Height)};
+        };
+        const bool NewArea = Area(Output) != Area(Saver.Output);
         Saver.Output = Output;
         Saver.Module->SetWindowSize(Output.Width, Output.Height);
+        // A screen grown (a monitor added) or a window enlarged beyond it: snow over all of
+        // it, as the saver's display change gives.
+        if (NewArea)
+            Saver.Module->Reshape(Area(Output).first, Area(Output).second, ScaleOf(Output));
         Saver.Frames->Invalidate();
     }
 }

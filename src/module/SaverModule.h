@@ -40,6 +40,10 @@ public:
     // Lets the storm loose over the display's size at Scale; with Run, the pacing thread
     // starts.
     void Start(int32_t DisplayWidth, int32_t DisplayHeight, bool Run, int32_t Scale = 1);
+    // The display grew or shrank: the storm starts anew over its new size.
+    void Reshape(int32_t DisplayWidth, int32_t DisplayHeight, int32_t Scale = 1) {
+        FCore.Reshape(DisplayWidth, DisplayHeight, Scale);
+    }
 
     // The whole window after the frames so far, as 16-bit pixels, rows 2 * Width apart:
     // the credit line, the surface's last frame, black where neither reaches.

@@ -54,6 +54,12 @@ void TSaverCore::Start(int32_t Width, int32_t Height, int32_t Scale) {
     FStarted = true;
 }
 
+void TSaverCore::Reshape(int32_t Width, int32_t Height, int32_t Scale) {
+    if (!FStarted)
+        return;
+    FScene.RestartStorms({TStormArea{TRect{0, 0, Width, Height}, Scale, FConfig.SnowCount}}, {});
+}
+
 void TSaverCore::Place(const TMonitorLayout& Layout, const TRect& SurfaceBounds) {
     FScene.SetBackdropAreas(Layout.SceneAreas(SurfaceBounds));
 }

@@ -42,6 +42,9 @@ public:
     void Start(const TMonitorLayout& Layout);
     // The storm over Width x Height device pixels at Scale, with the count as set.
     void Start(int32_t Width, int32_t Height, int32_t Scale = 1);
+    // A new storm over an area of a new size, as Reshape gives a new desktop; nothing before
+    // Start.
+    void Reshape(int32_t Width, int32_t Height, int32_t Scale = 1);
     bool Started() const { return FStarted; }
     // Where the scene goes on a surface placed at SurfaceBounds: once on every monitor.
     void Place(const TMonitorLayout& Layout, const TRect& SurfaceBounds);

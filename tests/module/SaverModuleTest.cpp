@@ -170,6 +170,33 @@ TEST_F(SaverModuleTest, AtScale2FlakesAreBlocksAndTheCreditLineDoubles) {
     EXPECT_GT(Ink, 300);
 }
 
+// The display grows after the start (a monitor added, the window enlarged beyond the screen):
+// the snow falls over the new area too, not only over the size it started at.
+TEST_F(SaverModuleTest, TheSnowFollowsTheDisplayWhenItGrows) {
+    constexpr int32_t Before = 200, After = 600, H = 300;
+    const auto Frame = [&](int32_t Count) {
+        SetRandSeed(0);
+        TModuleOptions Options;
+        Options.Config.SnowCount = Count;
+        auto Module = Make(Options);
+        Module->SetWindowSize(Before, H);
+        Module->Start(Before, H, false);
+        Module->Surface().RenderFrame();
+        Module->SetWindowSize(After, H);
+        Module->Reshape(After, H);
+        for (int32_t I = 0; I < 10; ++I)
+            Module->Surface().RenderFrame();
+        return Module->WindowPicture(After, H);
+    };
+    const std::vector<uint8_t> Scene = Frame(0), Snowy = Frame(700);
+    int32_t Grown = 0;
+    for (int32_t Y = 14; Y < H; ++Y)
+        for (int32_t X = Before; X < After; ++X)
+            Grown += At(Snowy, After, X, Y) != At(Scene, After, X, Y);
+    // About two thirds of 700 flakes fall where the display grew.
+    EXPECT_GT(Grown, 300) << "pixels of snow beyond the starting width";
+}
+
 // Grey smoothed text centred on black, from the system's font.
 TEST_F(SaverModuleTest, TheCreditLineIsCentredGreyTextOnBlack) {
     TCreditLine Credit(SmoothTextEngine());

@@ -441,6 +441,11 @@ TX11EventKind TX11Window::NextEvent() {
                 (E.xconfigure.width != I.Width || E.xconfigure.height != I.Height)) {
                 I.Width = E.xconfigure.width;
                 I.Height = E.xconfigure.height;
+                // The root window is the screen: grown or shrunk by RandR.
+                if (I.Win == DefaultRootWindow(I.Dpy)) {
+                    I.ScreenWidth = I.Width;
+                    I.ScreenHeight = I.Height;
+                }
                 return xeResize;
             }
             break;
