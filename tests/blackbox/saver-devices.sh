@@ -2,8 +2,9 @@
 # A picture path that names no disk file: a serial port, the console, a named pipe that no
 # one writes, a FIFO. A read of any of them would wait for ever; the saver refuses them at
 # once, shows its own scene with the error on the credit line, and ends on a key. So do tiny
-# run-length files that claim pictures of gigabytes. Each run is made once: one that ends
-# early is a failure.
+# run-length files that claim pictures of gigabytes, a 1-bit file of 20,000 x 20,000 pixels
+# and 1.5 GB that is no bitmap, without growing. Each run is made once: one that ends early
+# is a failure.
 set -u
 PIPE_HOLDER="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
@@ -29,7 +30,13 @@ observe() { # sceneimg
         sleep 0.1
     done
     expect_running "(sceneimg=$1)"
+    local pid t0
+    pid=$(xdotool getwindowpid "$WINDOW" 2>/dev/null)
+    PEAK_KB=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$PEAK_KB" ] || fail "cannot read the saver's memory (pid '$pid', sceneimg=$1)"
+    t0=$(date +%s%N)
     end_saver_by_key
+    END_MS=$((($(date +%s%N) - t0) / 1000000))
 }
 
 le16() { printf "$(printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)))"; }
@@ -48,6 +55,17 @@ rle_bomb() { # file bits side
         printf '\xff\x01\x00\x01'
     } >"$1"
 }
+# A 1-bit file of 20,000 x 20,000 pixels (48 MB, 1.2 GB as loaded), and 1.5 GB that is no
+# bitmap at all (sparse: it takes no disk).
+{
+    printf 'BM'
+    le32 $((14 + 40 + 8 + 2500 * 20000)); le32 0; le32 $((14 + 40 + 8))
+    le32 40; le32 20000; le32 20000; le16 1; le16 1; le32 0
+    le32 0; le32 2835; le32 2835; le32 0; le32 0
+    printf '\0\0\0\0\377\377\377\0'
+} >"$WORK/huge1.bmp"
+truncate -s $((14 + 40 + 8 + 2500 * 20000)) "$WORK/huge1.bmp"
+truncate -s 1536M "$WORK/notabitmap.bmp"
 rle_bomb "$WORK/bomb4.bmp" 4 26700
 rle_bomb "$WORK/bomb8.bmp" 8 46000
 [ "$(stat -c %s "$WORK/bomb4.bmp")" -eq 122 ] || fail "the 4-bit run-length file is not 122 bytes"
@@ -60,15 +78,22 @@ wait_for_word "$WORK/holder.txt" ready
 
 echo "this is no picture" >"$WORK/broken.bmp"
 observe "Z:${WORK//\//\\}\\broken.bmp"
-error_strip=$STRIP error_rgb=$RGB
+error_strip=$STRIP error_rgb=$RGB usual_kb=$PEAK_KB
 observe "Z:${WORK//\//\\}\\missing.bmp"
 [ "$STRIP" -eq "$error_strip" ] || fail "a missing file: credit line $STRIP px wide, a broken one $error_strip"
 
 mkfifo "$WORK/fifo.bmp"
 
 for path in 'COM1' 'CON' '\\.\COM1' "\\\\.\\pipe\\$pipe" "Z:${WORK//\//\\}\\fifo.bmp" \
-    "Z:${WORK//\//\\}\\bomb4.bmp" "Z:${WORK//\//\\}\\bomb8.bmp"; do
+    "Z:${WORK//\//\\}\\bomb4.bmp" "Z:${WORK//\//\\}\\bomb8.bmp" \
+    "Z:${WORK//\//\\}\\huge1.bmp" "Z:${WORK//\//\\}\\notabitmap.bmp"; do
     observe "$path"
+    echo "$path: peak $((PEAK_KB / 1024)) MB (a broken file: $((usual_kb / 1024)) MB)," \
+        "ended $END_MS ms after the key"
+    # Refused from its headers: nothing of its size was read or made.
+    [ "$PEAK_KB" -le $((usual_kb + 64 * 1024)) ] ||
+        fail "$path: the saver took $((PEAK_KB / 1024)) MB at its peak, against" \
+            "$((usual_kb / 1024)) MB with a broken file"
     [ "$STRIP" -eq "$error_strip" ] ||
         fail "$path: credit line $STRIP px wide, $error_strip with the error text"
     read -r r g b <<<"$RGB"
@@ -77,6 +102,8 @@ for path in 'COM1' 'CON' '\\.\COM1' "\\\\.\\pipe\\$pipe" "Z:${WORK//\//\\}\\fifo
         fail "$path: the surface ($RGB) is not the built-in scene ($error_rgb)"
 done
 
-echo "COM1, CON, \\\\.\\COM1, a named pipe, a FIFO and run-length files of 122 bytes and 1 KB" \
-    "claiming 26,700 x 26,700 and 46,000 x 46,000 pixels as the picture: refused, the error on" \
-    "the credit line over the built-in scene, and each run ended by a key within a second"
+echo "COM1, CON, \\\\.\\COM1, a named pipe, a FIFO, run-length files of 122 bytes and 1 KB" \
+    "claiming 26,700 x 26,700 and 46,000 x 46,000 pixels, a 1-bit file of 20,000 x 20,000 and" \
+    "1.5 GB that is no bitmap as the picture: refused, the error on the credit line over the" \
+    "built-in scene, no more memory than with a broken file, and each run ended by a key" \
+    "within a second"
