@@ -89,8 +89,8 @@ settings
 start_saver
 expect_covers 2646 1024 desktop
 
-sleep 0.5
-shot "$WORK/a.png"
+# A busy machine can be slow to stretch the first frame over both monitors.
+wait_scene "$WORK/a.png" "first frame"
 sleep 0.3
 shot "$WORK/b.png"
 
