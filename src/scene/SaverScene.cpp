@@ -136,19 +136,19 @@ void TSaverScene::TakeConvertedPicture(TBitmap& Picture) {
 }
 
 TSprite* TSaverScene::StartStorm(int32_t Width, int32_t Height) {
-    TStormSpec Spec = FStorm->Spec();
-    Spec.Width = Width;
-    Spec.Height = Height;
-    return StartStorm(Spec);
+    TStormSetup Setup = FStorm->Setup();
+    Setup.Width = Width;
+    Setup.Height = Height;
+    return StartStorm(Setup);
 }
 
-TSprite* TSaverScene::StartStorm(const TStormSpec& Spec) {
+TSprite* TSaverScene::StartStorm(const TStormSetup& Setup) {
     // The factory describes the last storm made, as the saver window's description has it.
-    FStorm->SetStormHeight(Spec.Height);
-    FStorm->SetStormWidth(Spec.Width);
-    FStorm->SetParticles(Spec.Count);
-    FStorm->SetScale(Spec.Scale);
-    TSprite* Storm = FSnowEngine->AddSprite(FStorm->CreateStorm(Spec));
+    FStorm->SetStormHeight(Setup.Height);
+    FStorm->SetStormWidth(Setup.Width);
+    FStorm->SetParticles(Setup.Count);
+    FStorm->SetScale(Setup.Scale);
+    TSprite* Storm = FSnowEngine->AddSprite(FStorm->CreateStorm(Setup));
     if (auto* Settling = dynamic_cast<TSettlingStorm*>(Storm)) {
         FSettling.push_back(Settling);
         Settling->SetBackdrop(&FBackdrop);
@@ -167,9 +167,9 @@ void TSaverScene::StartStorms(const std::vector<TStormArea>& Areas, TPoint Origi
         const int32_t Scale = std::max(Area.Scale, 1);
         // Logical pixels enough to reach the area's last device pixel.
         TSprite* Storm =
-            StartStorm(TStormSpec{(Area.Bounds.Right - Area.Bounds.Left + Scale - 1) / Scale,
-                                  (Area.Bounds.Bottom - Area.Bounds.Top + Scale - 1) / Scale, Scale,
-                                  Area.Count, FStorm->StormType()});
+            StartStorm(TStormSetup{(Area.Bounds.Right - Area.Bounds.Left + Scale - 1) / Scale,
+                                   (Area.Bounds.Bottom - Area.Bounds.Top + Scale - 1) / Scale,
+                                   Scale, Area.Count, FStorm->StormType()});
         // One storm starts at the surface's corner, as it always has.
         if (Areas.size() > 1 && Storm != nullptr) {
             Storm->SetX(static_cast<float>(Area.Bounds.Left - Origin.X));

@@ -65,9 +65,9 @@ public:
     // Lets a storm loose over Width x Height logical pixels with the flakes, the scale and
     // the kind set on Storm(); the storm made.
     TSprite* StartStorm(int32_t Width, int32_t Height);
-    // Lets the storm Spec describes loose; the storm made. Storm()'s properties then
+    // Lets the storm Setup describes loose; the storm made. Storm()'s properties then
     // describe it, as the saver's description has them.
-    TSprite* StartStorm(const TStormSpec& Spec);
+    TSprite* StartStorm(const TStormSetup& Setup);
     // The storms let loose before end; a new one starts as StartStorm does.
     void RestartStorm(int32_t Width, int32_t Height);
     // One storm for each area, with its scale and count and the kind set on Storm(), over

@@ -9,23 +9,24 @@ TBitDepths TStormSpriteFactory::SupportedBitDepths() const {
 }
 
 std::unique_ptr<TSprite> TStormSpriteFactory::CreateSprite() {
-    return CreateStorm(Spec());
+    return CreateStorm(Setup());
 }
 
-TStormSpec TStormSpriteFactory::Spec() const {
-    return TStormSpec{FStormWidth, FStormHeight, FScale, FParticles, FStormType};
+TStormSetup TStormSpriteFactory::Setup() const {
+    return TStormSetup{FStormWidth, FStormHeight, FScale, FParticles, FStormType};
 }
 
-std::unique_ptr<TSprite> TStormSpriteFactory::CreateStorm(const TStormSpec& Spec) const {
-    const uint16_t Color = Spec.Kind == stRain ? FColorIndexRain : FColorIndexSnow;
-    if (Spec.Kind == stSettling) {
-        auto Storm = std::make_unique<TSettlingStorm>(Spec.Width, Spec.Height, Color, Spec.Count);
-        Storm->SetScale(Spec.Scale);
+std::unique_ptr<TSprite> TStormSpriteFactory::CreateStorm(const TStormSetup& Setup) const {
+    const uint16_t Color = Setup.Kind == stRain ? FColorIndexRain : FColorIndexSnow;
+    if (Setup.Kind == stSettling) {
+        auto Storm =
+            std::make_unique<TSettlingStorm>(Setup.Width, Setup.Height, Color, Setup.Count);
+        Storm->SetScale(Setup.Scale);
         return Storm;
     }
     auto Storm =
-        std::make_unique<TStormSprite>(Spec.Width, Spec.Height, Color, Spec.Count, Spec.Kind);
-    Storm->SetScale(Spec.Scale);
+        std::make_unique<TStormSprite>(Setup.Width, Setup.Height, Color, Setup.Count, Setup.Kind);
+    Storm->SetScale(Setup.Scale);
     return Storm;
 }
 

@@ -9,7 +9,7 @@ namespace nivora {
 
 // What a storm is made from: its area in logical pixels, the device pixels a logical one
 // takes, its particles and its kind.
-struct TStormSpec {
+struct TStormSetup {
     int32_t Width = 0;
     int32_t Height = 0;
     int32_t Scale = 1;
@@ -43,9 +43,9 @@ public:
     // A storm as the properties describe it. Raises EVantor when Particles is negative.
     std::unique_ptr<TSprite> CreateSprite() override;
     // The properties as one value.
-    TStormSpec Spec() const;
-    // A storm of Spec's kind, in the kind's colour. Raises EVantor for a negative count.
-    std::unique_ptr<TSprite> CreateStorm(const TStormSpec& Spec) const;
+    TStormSetup Setup() const;
+    // A storm of Setup's kind, in the kind's colour. Raises EVantor for a negative count.
+    std::unique_ptr<TSprite> CreateStorm(const TStormSetup& Setup) const;
 
 private:
     int32_t FParticles = 0;
