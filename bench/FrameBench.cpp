@@ -120,9 +120,12 @@ void BM_SaverStep(benchmark::State& State) {
     Saver.Storm().SetScale(Scale);
     Saver.Storm().SetStormType(Kind);
     Saver.StartStorm(Width / Scale, Height / Scale);
-    // The first steps build the buffer and stretch the scene.
-    for (int I = 0; I < 3; ++I)
+    // The first steps build the buffer and stretch the scene; a minute of steps lets the
+    // settling snow's pack grow as it lies in the saver after a while.
+    for (int I = 0; I < 12000; ++I) {
         Surface.RenderFrame();
+        Now += 5;
+    }
 
     double Presented = 0;
     double PresentedRects = 0;

@@ -6,6 +6,7 @@
 #include "sprites/SpriteSurface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +32,31 @@ constexpr uint32_t StateSpread = 1800;
 int32_t RowsOf(int32_t Depth) {
     return (Depth + Unit - 1) / Unit;
 }
+
+// A number below N from a draw: the high half of R * N, no division.
+inline uint32_t Below(uint32_t R, uint32_t N) {
+    return static_cast<uint32_t>((uint64_t{R} * N) >> 32);
+}
+
+// The shape bits a flake of each size shows, and the box of each shape's pixels from its
+// centre: left, top, and right and bottom past its last pixel.
+constexpr uint8_t ShapeBitsOfSize[4] = {0x00, 0x01, 0x07, 0x1F};
+struct TShapeBox {
+    int8_t Left, Top, Right, Bottom;
+};
+constexpr auto ShapeBoxes = [] {
+    std::array<TShapeBox, 32> Boxes{};
+    for (unsigned Shape = 0; Shape < 32; ++Shape)
+        Boxes[Shape] = TShapeBox{static_cast<int8_t>(Shape & 0x08 ? -1 : 0),
+                                 static_cast<int8_t>(Shape & 0x02 ? -1 : 0),
+                                 static_cast<int8_t>(Shape & 0x10   ? 3
+                                                     : Shape & 0x01 ? 2
+                                                                    : 1),
+                                 static_cast<int8_t>(Shape & 0x04 ? 2 : 1)};
+    return Boxes;
+}();
+// The shape's extra pixels, in the order of its bits.
+constexpr int32_t Place[5][2] = {{1, 0}, {0, -1}, {0, 1}, {-1, 0}, {2, 0}};
 
 // A pixel of Color at (X, Y) in rows of PixelBytes bytes a pixel.
 inline void Store(const TRowView& Rows, int32_t X, int32_t Y, std::ptrdiff_t PixelBytes,
@@ -78,6 +104,7 @@ void TSettlingStorm::SetProfile(std::vector<int32_t> Rows) {
     FProfile = std::move(Rows);
     FPaintedTop = FProfile;
     FPaintedShade.assign(FProfile.size(), 0);
+    FLand.resize(FProfile.size());
     ComputeShelter();
     // Whatever lay on the old surface is drawn anew, and keeps to the slope on the new.
     for (int32_t C = 0; C < FWidth; ++C) {
@@ -179,7 +206,11 @@ void TSettlingStorm::StepWind() {
 }
 
 void TSettlingStorm::Touch(int32_t Column) {
-    if (Column < 0 || Column >= FWidth || FIsDirty[Column])
+    if (Column < 0 || Column >= FWidth)
+        return;
+    // Every change of a column's snow comes here: the flakes find where they land in one read.
+    FLand[Column] = TopRow(Column) - 1;
+    if (FIsDirty[Column])
         return;
     FIsDirty[Column] = 1;
     FDirty.push_back(Column);
@@ -423,14 +454,43 @@ void TSettlingStorm::Repaint(TDIBCanvas& Dib, TPoint Origin, bool Record) {
     FDirty.clear();
 }
 
+void TSettlingStorm::DrawCut(TDIBCanvas& Dib, unsigned Shape, int64_t X, int64_t Y, TRect** Box) {
+    const int32_t S = FScale;
+    const int32_t CanvasW = Dib.Width(), CanvasH = Dib.Height();
+    const TShapeBox& B = ShapeBoxes[Shape];
+    const int64_t BoxLeft = X + S * B.Left, BoxTop = Y + S * B.Top;
+    const int64_t BoxRight = X + S * B.Right, BoxBottom = Y + S * B.Bottom;
+    if (BoxRight <= 0 || BoxBottom <= 0 || BoxLeft >= CanvasW || BoxTop >= CanvasH)
+        return;
+    if (Box != nullptr)
+        *(*Box)++ = TRect{static_cast<int32_t>(std::max<int64_t>(BoxLeft, 0)),
+                          static_cast<int32_t>(std::max<int64_t>(BoxTop, 0)),
+                          static_cast<int32_t>(std::min<int64_t>(BoxRight, CanvasW)),
+                          static_cast<int32_t>(std::min<int64_t>(BoxBottom, CanvasH))};
+    const TRowView Rows = Dib.Rows();
+    const std::ptrdiff_t Bytes = Dib.BitDepth() == bd8 ? 1 : 2;
+    for (int P = -1; P < 5; ++P) {
+        if (P >= 0 && !(Shape & (1u << P)))
+            continue;
+        const int64_t PX = X + (P < 0 ? 0 : S * Place[P][0]);
+        const int64_t PY = Y + (P < 0 ? 0 : S * Place[P][1]);
+        for (int64_t BY = std::max<int64_t>(PY, 0); BY < std::min<int64_t>(PY + S, CanvasH); ++BY)
+            for (int64_t BX = std::max<int64_t>(PX, 0); BX < std::min<int64_t>(PX + S, CanvasW);
+                 ++BX)
+                Store(Rows, static_cast<int32_t>(BX), static_cast<int32_t>(BY), Bytes, FColor);
+    }
+}
+
 void TSettlingStorm::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
     const TPoint Pos = Position();
     TSpriteSurface* Surface = SpriteSurface();
     const TPoint Origin{Pos.X - (Surface ? Surface->OffsetX() : 0),
                         Pos.Y - (Surface ? Surface->OffsetY() : 0)};
     const bool Record = Surface != nullptr && Surface->TracksDamageOf(ADibCanvas);
-    FBoxes.clear();
     StepWind();
+    // A box a flake at most, written through a pointer: the loop keeps it in a register.
+    FBoxes.resize(Record ? FFlakes.size() : 0);
+    TRect* Box = FBoxes.data();
 
     const TRowView Rows = ADibCanvas.Rows();
     const std::ptrdiff_t Bytes = ADibCanvas.BitDepth() == bd8 ? 1 : 2;
@@ -439,9 +499,16 @@ void TSettlingStorm::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
     const int32_t S = FScale;
     const int32_t Span = FWidth * Unit;
     const int32_t Wind = FWind;
-    // The shape's extra pixels, in the order of its bits.
-    constexpr int32_t Place[5][2] = {{1, 0}, {0, -1}, {0, 1}, {-1, 0}, {2, 0}};
-    constexpr uint8_t ShapeBitsOfSize[4] = {0x00, 0x01, 0x07, 0x1F};
+    // At scale 1, where each shape's extra pixels lie from its centre; a pixel a shape does
+    // not show is its centre again, so no branch depends on the random shape.
+    const bool Fast = S == 1 && Bytes == 2 && Draws;
+    std::ptrdiff_t Offsets[32][5] = {};
+    for (unsigned Shape = 0; Fast && Shape < 32; ++Shape)
+        for (unsigned P = 0; P < 5; ++P)
+            Offsets[Shape][P] =
+                Shape & (1u << P) ? Place[P][0] * Bytes + Place[P][1] * Rows.Stride : 0;
+    const int32_t* LandAt = FLand.data();
+    const uint16_t Color = FColor;
 
     for (std::size_t I = 0; I < FFlakes.size();) {
         TFlake& F = FFlakes[I];
@@ -449,21 +516,18 @@ void TSettlingStorm::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
         // Sideways toward the wind, light flakes sooner, with a flutter of their own.
         const int32_t Follow = 4 + ((255 - F.Mass) >> 4);
         F.VX += ((Wind - F.VX) * Follow) >> 8;
-        F.X += F.VX + static_cast<int32_t>(R & 31) - 15;
-        if (Span > 0) {
-            if (F.X < 0)
-                F.X += Span;
-            else if (F.X >= Span)
-                F.X -= Span;
-        }
+        int32_t X = F.X + F.VX + static_cast<int32_t>(R & 31) - 15;
+        X += X < 0 ? Span : 0;
+        X -= X >= Span ? Span : 0;
+        F.X = X;
         // Down at its own speed; a lifted flake rises first.
         if (F.VY != F.Fall) [[unlikely]]
             F.VY += ((F.Fall - F.VY) >> 4) + (F.VY < F.Fall ? 1 : 0);
         F.Y += F.VY + static_cast<int32_t>((R >> 5) & 15) - 7;
         // Whole logical pixels, rounded down (above the top too).
-        const int32_t Column = Span > 0 ? F.X >> 8 : 0;
+        const int32_t Column = Span > 0 ? X >> 8 : 0;
         const int32_t Row = F.Y >> 8;
-        if (FWidth > 0 && F.VY > 0 && Row >= TopRow(Column) - 1) {
+        if (Span > 0 && F.VY > 0 && Row >= LandAt[Column]) [[unlikely]] {
             Land(F, Column);
             if (F.Lifted) {
                 F = FFlakes.back();
@@ -478,46 +542,30 @@ void TSettlingStorm::Render(TCanvas*, TDIBCanvas& ADibCanvas) {
         ++I;
         if (!Draws || Row < 0)
             continue;
-        const int64_t X = int64_t{Origin.X} + int64_t{S} * Column;
-        const int64_t Y = int64_t{Origin.Y} + int64_t{S} * Row;
         const unsigned Shape = F.Shape & ShapeBitsOfSize[F.Size & 3];
-        const int64_t BoxLeft = X - (Shape & 0x08 ? S : 0);
-        const int64_t BoxTop = Y - (Shape & 0x02 ? S : 0);
-        const int64_t BoxRight = X + S * (Shape & 0x10 ? 3 : Shape & 0x01 ? 2 : 1);
-        const int64_t BoxBottom = Y + S * (Shape & 0x04 ? 2 : 1);
-        if (BoxRight <= 0 || BoxBottom <= 0 || BoxLeft >= CanvasW || BoxTop >= CanvasH)
-            continue;
-        if (Record)
-            FBoxes.push_back(TRect{static_cast<int32_t>(std::max<int64_t>(BoxLeft, 0)),
-                                   static_cast<int32_t>(std::max<int64_t>(BoxTop, 0)),
-                                   static_cast<int32_t>(std::min<int64_t>(BoxRight, CanvasW)),
-                                   static_cast<int32_t>(std::min<int64_t>(BoxBottom, CanvasH))});
+        const TShapeBox& B = ShapeBoxes[Shape];
+        const int64_t X0 = int64_t{Origin.X} + int64_t{S} * Column;
+        const int64_t Y0 = int64_t{Origin.Y} + int64_t{S} * Row;
+        const int64_t BoxLeft = X0 + S * B.Left;
+        const int64_t BoxTop = Y0 + S * B.Top;
+        const int64_t BoxRight = X0 + S * B.Right;
+        const int64_t BoxBottom = Y0 + S * B.Bottom;
         const bool Inside =
             BoxLeft >= 0 && BoxTop >= 0 && BoxRight <= CanvasW && BoxBottom <= CanvasH;
-        if (S == 1 && Inside && Bytes == 2) [[likely]] {
-            uint8_t* C = Rows.At(X, Y, 2);
-            std::memcpy(C, &FColor, 2);
+        if (Fast && Inside) [[likely]] {
+            if (Record)
+                *Box++ = TRect{static_cast<int32_t>(BoxLeft), static_cast<int32_t>(BoxTop),
+                               static_cast<int32_t>(BoxRight), static_cast<int32_t>(BoxBottom)};
+            uint8_t* C = Rows.At(static_cast<int32_t>(X0), static_cast<int32_t>(Y0), 2);
+            const std::ptrdiff_t* O = Offsets[Shape];
+            std::memcpy(C, &Color, 2);
             for (int P = 0; P < 5; ++P)
-                if (Shape & (1u << P))
-                    std::memcpy(C + Place[P][0] * 2 + Place[P][1] * Rows.Stride, &FColor, 2);
+                std::memcpy(C + O[P], &Color, 2);
             continue;
         }
-        for (int P = -1; P < 5; ++P) {
-            if (P >= 0 && !(Shape & (1u << P)))
-                continue;
-            const int64_t PX = X + (P < 0 ? 0 : S * Place[P][0]);
-            const int64_t PY = Y + (P < 0 ? 0 : S * Place[P][1]);
-            if (S == 1 && Inside) {
-                Store(Rows, static_cast<int32_t>(PX), static_cast<int32_t>(PY), Bytes, FColor);
-                continue;
-            }
-            for (int64_t BY = std::max<int64_t>(PY, 0); BY < std::min<int64_t>(PY + S, CanvasH);
-                 ++BY)
-                for (int64_t BX = std::max<int64_t>(PX, 0); BX < std::min<int64_t>(PX + S, CanvasW);
-                     ++BX)
-                    Store(Rows, static_cast<int32_t>(BX), static_cast<int32_t>(BY), Bytes, FColor);
-        }
+        DrawCut(ADibCanvas, Shape, X0, Y0, Record ? &Box : nullptr);
     }
+    FBoxes.resize(static_cast<std::size_t>(Box - FBoxes.data()));
 
     Drift();
     Lift();

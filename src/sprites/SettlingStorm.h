@@ -110,6 +110,9 @@ private:
     void Settle();
     // The columns that changed, into the frame and the backdrop, with the frame's damage.
     void Repaint(TDIBCanvas& Dib, TPoint Origin, bool Record);
+    // A flake at scale, or over an edge, block by block and cut to the canvas; its box goes
+    // to *Box when Box is given.
+    void DrawCut(TDIBCanvas& Dib, unsigned Shape, int64_t X, int64_t Y, TRect** Box);
     // Column's top row of snow (Profile when there is none), and whether its top is shaded.
     int32_t TopRow(int32_t Column) const;
     bool Shaded(int32_t Column) const;
@@ -131,6 +134,8 @@ private:
     std::vector<int32_t> FShelterRun[2];
     std::vector<int32_t> FDirty;
     std::vector<uint8_t> FIsDirty;
+    // The row from which a flake in each column lands: the one above its top of snow.
+    std::vector<int32_t> FLand;
     std::vector<int32_t> FWork;
     int32_t FBound = 0;
     TMassBook FMass;
