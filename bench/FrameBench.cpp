@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -93,47 +94,60 @@ public:
     int32_t RefreshRate() override { return 60; }
 };
 
+// The saver's scene on a surface of its own, stepped on its own clock, 5 ms a step.
+struct TStepRig {
+    TStepRig(int32_t Width, int32_t Height, int32_t Scale, bool Tracking, TStormType Kind)
+        : Surface(nullptr) {
+        TSaverScene::SetUpSurface(Surface);
+        Surface.SetDamageTracking(Tracking);
+        auto Owned = std::make_unique<TMemoryBuffer>();
+        Buffer = Owned.get();
+        Surface.SetBuffer(std::move(Owned));
+        Surface.SetPresence(std::make_unique<TSixtyHertz>());
+        Surface.SetClock([this] { return Now; });
+        Surface.SetBounds(0, 0, Width, Height);
+        Saver = std::make_unique<TSaverScene>(nullptr, Surface);
+        Surface.BeforeSpriteRender = [this](TObject*, TCanvas* Canvas, TDIBCanvas* Dib) {
+            Saver->DrawBackdrop(*Canvas, *Dib);
+        };
+        Saver->SetPicture(*Scene);
+        Saver->StartStorm(TStormSetup{Width / Scale, Height / Scale, Scale, 700, Kind});
+        // The first steps build the buffer and stretch the scene; a minute of steps lets the
+        // settling snow's pack grow as it lies in the saver after a while.
+        for (int I = 0; I < 12000; ++I)
+            Step();
+    }
+    ~TStepRig() {
+        Saver.reset();
+        Surface.BeforeSpriteRender = nullptr;
+    }
+    void Step() {
+        Surface.RenderFrame();
+        Now += 5;
+    }
+
+    const std::unique_ptr<TBitmap> Scene = MakeScene();
+    uint32_t Now = 0;
+    TScoped<TSpriteSurface> Surface;
+    const TMemoryBuffer* Buffer = nullptr;
+    std::unique_ptr<TSaverScene> Saver;
+};
+
 void BM_SaverStep(benchmark::State& State) {
     const auto Width = static_cast<int32_t>(State.range(0));
     const auto Height = static_cast<int32_t>(State.range(1));
     const auto Scale = static_cast<int32_t>(State.range(2));
     const bool Tracking = State.range(3) != 0;
     const auto Kind = static_cast<TStormType>(State.range(4));
-    const auto Scene = MakeScene();
-
-    TScoped<TSpriteSurface> Surface(nullptr);
-    TSaverScene::SetUpSurface(Surface);
-    Surface.SetDamageTracking(Tracking);
-    auto Owned = std::make_unique<TMemoryBuffer>();
-    const TMemoryBuffer& Buffer = *Owned;
-    Surface.SetBuffer(std::move(Owned));
-    Surface.SetPresence(std::make_unique<TSixtyHertz>());
-    uint32_t Now = 0;
-    Surface.SetClock([&Now] { return Now; });
-    Surface.SetBounds(0, 0, Width, Height);
-    TSaverScene Saver(nullptr, Surface);
-    Surface.BeforeSpriteRender = [&](TObject*, TCanvas* Canvas, TDIBCanvas* Dib) {
-        Saver.DrawBackdrop(*Canvas, *Dib);
-    };
-    Saver.SetPicture(*Scene);
-    Saver.Storm().SetParticles(700);
-    Saver.Storm().SetScale(Scale);
-    Saver.Storm().SetStormType(Kind);
-    Saver.StartStorm(Width / Scale, Height / Scale);
-    // The first steps build the buffer and stretch the scene; a minute of steps lets the
-    // settling snow's pack grow as it lies in the saver after a while.
-    for (int I = 0; I < 12000; ++I) {
-        Surface.RenderFrame();
-        Now += 5;
-    }
+    TStepRig Rig(Width, Height, Scale, Tracking, Kind);
+    const TMemoryBuffer& Buffer = *Rig.Buffer;
 
     double Presented = 0;
     double PresentedRects = 0;
     int32_t Copies = Buffer.PresentCount();
     const int32_t FirstCopy = Copies;
     for (auto _ : State) {
-        Surface.RenderFrame();
-        Now += 5;
+        Rig.Step();
         if (Buffer.PresentCount() == Copies)
             continue;
         Copies = Buffer.PresentCount();
@@ -153,5 +167,48 @@ BENCHMARK(BM_SaverStep)
     ->Args({3840, 2160, 2, 1, stSettling})
     ->Args({3840, 2160, 2, 0, stSnow})
     ->Unit(benchmark::kMicrosecond);
+
+double ThreadSeconds() {
+    timespec T{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> V) {
+    std::sort(V.begin(), V.end());
+    return V.empty() ? 0 : V[V.size() / 2];
+}
+
+// The classic and the settling snow side by side, damage on: blocks of 50 steps of each in
+// turn, on this thread's CPU clock, so that load from other programs falls on both alike.
+// classic_us and settling_us are the median step of each, x_classic their ratio (the goal:
+// at most 1.3).
+void BM_StylePair(benchmark::State& State) {
+    const auto Width = static_cast<int32_t>(State.range(0));
+    const auto Height = static_cast<int32_t>(State.range(1));
+    const auto Scale = static_cast<int32_t>(State.range(2));
+    TStepRig Classic(Width, Height, Scale, true, stSnow);
+    TStepRig Settling(Width, Height, Scale, true, stSettling);
+    constexpr int Block = 50;
+    std::vector<double> ClassicTimes, SettlingTimes;
+    for (auto _ : State) {
+        for (TStepRig* Rig : {&Classic, &Settling}) {
+            const double T0 = ThreadSeconds();
+            for (int I = 0; I < Block; ++I)
+                Rig->Step();
+            (Rig == &Classic ? ClassicTimes : SettlingTimes)
+                .push_back((ThreadSeconds() - T0) * 1e6 / Block);
+        }
+    }
+    const double C = Median(ClassicTimes), S = Median(SettlingTimes);
+    State.counters["classic_us"] = C;
+    State.counters["settling_us"] = S;
+    State.counters["x_classic"] = C > 0 ? S / C : 0;
+}
+BENCHMARK(BM_StylePair)
+    ->ArgNames({"w", "h", "scale"})
+    ->Args({1366, 768, 1})
+    ->Args({3840, 2160, 2})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -22,6 +22,8 @@ constexpr int32_t FlakeSnow[4] = {192, 320, 576, 960};
 // How far (columns) a step up of the surface shelters its lee, per row of its height.
 constexpr int32_t ShelterPerRow = 4;
 constexpr int32_t LongestShelter = 64;
+// Wind drift moves snow in handfuls of this many pinches.
+constexpr int32_t DriftBatch = 4;
 // The shade of the pack's slopes: a light blue-grey beside the flakes' near-white.
 constexpr uint16_t SlopeShade = (26 << 11) | (55 << 5) | 30;
 
@@ -271,20 +273,23 @@ void TSettlingStorm::Drift() {
     const int32_t Side = FWind > 0 ? 1 : -1;
     const std::vector<uint8_t>& Shelter = FShelter[Side > 0 ? 0 : 1];
     const std::vector<int32_t>& Run = FShelterRun[Side > 0 ? 0 : 1];
-    const int32_t Picks = 1 + FWidth * Strength / 1024;
+    // A few columns a step, each giving up a handful: what the wind carries a second is the
+    // same, and each move costs a slide of its neighbours.
+    const int32_t Picks = 1 + FWidth * Strength / (1024 * DriftBatch);
     for (int32_t I = 0; I < Picks; ++I) {
         const uint32_t R = Next();
-        const int32_t C = static_cast<int32_t>(R % static_cast<uint32_t>(FWidth));
+        const auto C = static_cast<int32_t>(Below(R, static_cast<uint32_t>(FWidth)));
         if (FPack[C] <= 0 || Shelter[C])
             continue;
         // Snow blown off one side comes back at the other, as the flakes do. Into a lee it
         // is carried as far as the eddy behind the step reaches.
         int32_t N = (C + Side + FWidth) % FWidth;
         if (Shelter[N])
-            N = (N + Side * static_cast<int32_t>((R >> 16) % static_cast<uint32_t>(Run[N])) +
+            N = (N + Side * static_cast<int32_t>(Below(R << 16, static_cast<uint32_t>(Run[N]))) +
                  FWidth) %
                 FWidth;
-        const int32_t Moved = std::min({FPack[C], 16 + Strength / 2, FBound - FPack[N]});
+        const int32_t Moved =
+            std::min({FPack[C], DriftBatch * (16 + Strength / 2), FBound - FPack[N]});
         if (Moved <= 0)
             continue;
         FPack[C] -= Moved;
