@@ -13,6 +13,7 @@
 #include "platform/graphics/MemoryBuffer.h"
 #include "platform/system/ScreenPresence.h"
 #include "scene/SaverScene.h"
+#include "sprites/SettlingStorm.h"
 #include "sprites/SpriteSurface.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,9 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 using namespace nivora;
@@ -96,7 +99,8 @@ public:
 
 // The saver's scene on a surface of its own, stepped on its own clock, 5 ms a step.
 struct TStepRig {
-    TStepRig(int32_t Width, int32_t Height, int32_t Scale, bool Tracking, TStormType Kind)
+    TStepRig(int32_t Width, int32_t Height, int32_t Scale, bool Tracking, TStormType Kind,
+             int WarmSteps = 12000)
         : Surface(nullptr) {
         TSaverScene::SetUpSurface(Surface);
         Surface.SetDamageTracking(Tracking);
@@ -111,10 +115,11 @@ struct TStepRig {
             Saver->DrawBackdrop(*Canvas, *Dib);
         };
         Saver->SetPicture(*Scene);
-        Saver->StartStorm(TStormSetup{Width / Scale, Height / Scale, Scale, 700, Kind});
+        Settling = dynamic_cast<TSettlingStorm*>(
+            Saver->StartStorm(TStormSetup{Width / Scale, Height / Scale, Scale, 700, Kind}));
         // The first steps build the buffer and stretch the scene; a minute of steps lets the
         // settling snow's pack grow as it lies in the saver after a while.
-        for (int I = 0; I < 12000; ++I)
+        for (int I = 0; I < WarmSteps; ++I)
             Step();
     }
     ~TStepRig() {
@@ -131,6 +136,7 @@ struct TStepRig {
     TScoped<TSpriteSurface> Surface;
     const TMemoryBuffer* Buffer = nullptr;
     std::unique_ptr<TSaverScene> Saver;
+    TSettlingStorm* Settling = nullptr;
 };
 
 void BM_SaverStep(benchmark::State& State) {
@@ -210,5 +216,66 @@ BENCHMARK(BM_StylePair)
     ->Args({1366, 768, 1})
     ->Args({3840, 2160, 2})
     ->Unit(benchmark::kMillisecond);
+
+// The process's resident memory, in KiB.
+double ResidentKiB() {
+    std::ifstream Statm("/proc/self/statm");
+    long Size = 0, Resident = 0;
+    Statm >> Size >> Resident;
+    return double(Resident) * double(sysconf(_SC_PAGESIZE)) / 1024;
+}
+
+// Half an hour of the saver at 1366 x 768, 5 ms steps run as fast as they go. The process's
+// resident memory after minute one and after minute thirty (rss_kib_1, rss_kib_30), and the
+// pack's deepest column over the half hour (by 1000 steps) beside its bound (settling only).
+// Then the step's cost late in the run beside a fresh storm's minute one, in blocks of 50
+// steps of each in turn on the thread's CPU clock, so that the machine's load falls on both:
+// step_us_1 and step_us_31 are their median steps, x_minute_1 the ratio (the goal: within
+// 10 %).
+void BM_HalfHour(benchmark::State& State) {
+    const auto Kind = static_cast<TStormType>(State.range(0));
+    constexpr int32_t StepsAMinute = 60 * 200;
+    for (auto _ : State) {
+        TStepRig Old(1366, 768, 1, true, Kind, 0);
+        int32_t Deepest = 0;
+        double Rss1 = 0;
+        for (int32_t Step = 1; Step <= 30 * StepsAMinute; ++Step) {
+            Old.Step();
+            if (Step % 1000 == 0 && Old.Settling != nullptr)
+                for (const int32_t Depth : Old.Settling->Pack())
+                    Deepest = std::max(Deepest, Depth);
+            if (Step == StepsAMinute)
+                Rss1 = ResidentKiB();
+        }
+        State.counters["rss_kib_1"] = Rss1;
+        State.counters["rss_kib_30"] = ResidentKiB();
+        if (Old.Settling != nullptr) {
+            State.counters["depth_max"] = Deepest;
+            State.counters["depth_bound"] = Old.Settling->DepthBound();
+        }
+
+        TStepRig Young(1366, 768, 1, true, Kind, 0);
+        constexpr int Block = 50;
+        std::vector<double> YoungTimes, OldTimes;
+        for (int32_t Done = 0; Done < StepsAMinute; Done += Block)
+            for (TStepRig* Rig : {&Young, &Old}) {
+                const double T0 = ThreadSeconds();
+                for (int I = 0; I < Block; ++I)
+                    Rig->Step();
+                (Rig == &Young ? YoungTimes : OldTimes)
+                    .push_back((ThreadSeconds() - T0) * 1e6 / Block);
+            }
+        const double Y = Median(YoungTimes), O = Median(OldTimes);
+        State.counters["step_us_1"] = Y;
+        State.counters["step_us_31"] = O;
+        State.counters["x_minute_1"] = Y > 0 ? O / Y : 0;
+    }
+}
+BENCHMARK(BM_HalfHour)
+    ->ArgNames({"kind"})
+    ->Arg(stSnow)
+    ->Arg(stSettling)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
