@@ -1,16 +1,20 @@
 # Shared by every black-box script, through saver-lib.sh and module-lib.sh: a work folder,
 # the program under test ($SAVER, its stderr in $WORK/stderr) and the helper programs beside
-# it, all ended when the script exits; failing with what the program said; screenshots.
+# it, all ended when the script exits; failing with what the program said; screenshots; an X
+# server of the script's own.
 WORK=$(mktemp -d)
 SAVER=""
 HELPERS=()
+OWN_X=""
 
-# Ends the program and the helpers that still run, and removes the work folder.
+# Ends the program and the helpers that still run, then an X server of the script's own, and
+# removes the work folder.
 end_all() {
     local name
     for name in SAVER "${HELPERS[@]}"; do
         [ -n "${!name}" ] && kill "${!name}" 2>/dev/null
     done
+    [ -n "$OWN_X" ] && kill "$OWN_X" 2>/dev/null && wait "$OWN_X" 2>/dev/null
     rm -rf "$WORK"
 }
 # What the scripts' own exit traps call too; a library with more to end defines its own.
@@ -83,4 +87,40 @@ expect_end() { # tenths what
 
 shot() { # file [geometry]
     import -window root ${2:+-crop "$2"} "$1" 2>/dev/null || fail "cannot read the screen"
+}
+
+# An X server of the script's own: the command given, which writes its display number to
+# descriptor 3. DISPLAY names it afterwards; false if it gave no number within ten seconds.
+start_own_x() { # command...
+    "$@" 3>"$WORK/display" >/dev/null 2>&1 &
+    OWN_X=$!
+    local _
+    for _ in $(seq 100); do
+        [ -s "$WORK/display" ] && break
+        kill -0 "$OWN_X" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$WORK/display" ] || return 1
+    export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+}
+
+# An X server of the script's own with the dummy video driver, which has monitors (RandR
+# outputs) and a screen that RandR can grow, as a virtual framebuffer server has not. Its
+# device, monitor and screen sections come on stdin; nothing else configures it.
+start_dummy_x() {
+    mkdir -p "$WORK/xorg.conf.d"
+    echo "# only xorg.conf" >"$WORK/xorg.conf.d/00-none.conf"
+    {
+        cat <<'CONF'
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoAddGPU" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+CONF
+        cat
+    } >"$WORK/xorg.conf"
+    start_own_x Xorg -displayfd 3 -config "$WORK/xorg.conf" -configdir "$WORK/xorg.conf.d" \
+        -logfile "$WORK/Xorg.log" -noreset -nolisten tcp -ac ||
+        fail "the X server with the dummy driver did not start: $(grep -m 3 '(EE)' "$WORK/Xorg.log" 2>/dev/null)"
 }

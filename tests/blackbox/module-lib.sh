@@ -30,6 +30,16 @@ expect_ended() { # what ended it
     return 0
 }
 
+# Waits up to a second for the program to end; fails unless the signal ended it.
+expect_ended_by() { # signal what ended it
+    local want=$((128 + $(kill -l "$1")))
+    expect_end 10 "within a second of $2"
+    [ "$CODE" = "$want" ] ||
+        fail "ended with code $CODE, not by SIG$1 ($want), after $2: $(cat "$WORK/stderr")"
+    [ -s "$WORK/stderr" ] && fail "it wrote to stderr: $(cat "$WORK/stderr")"
+    return 0
+}
+
 # The user the daemon and the settings run as, with a home of its own in $WORK/home: the
 # daemon refuses to run modules as root. Its .xscreensaver lists only the programs line
 # given, never blanks by itself, locks, fades or shows a splash; settings after the line are
@@ -59,6 +69,19 @@ CONFIG
 as_user() {
     setpriv --reuid=65534 --regid=65534 --clear-groups \
         env -i HOME="$HOME_DIR" DISPLAY="$DISPLAY" PATH="${USER_PATH:-/usr/bin:/bin}" "$@"
+}
+
+# Its own window, in WINDOW, once shown; fails if the program ends first.
+wait_own_window() { # what the run is
+    WINDOW=""
+    local _
+    for _ in $(seq 100); do
+        WINDOW=$(xdotool search --onlyvisible --name '^Nivora Screensaver$' 2>/dev/null | head -n 1)
+        [ -n "$WINDOW" ] && return 0
+        expect_running "before its window appeared ($1)"
+        sleep 0.1
+    done
+    fail "no window appeared ($1)"
 }
 
 differing_pixels() { # a b

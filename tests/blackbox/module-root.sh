@@ -10,16 +10,6 @@ start_display
 ROOT=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 STARTED=()
 
-# Waits up to a second for the program to end; fails unless the signal ended it.
-expect_ended_by() { # signal what ended it
-    local want=$((128 + $(kill -l "$1")))
-    expect_end 10 "within a second of $2"
-    [ "$CODE" = "$want" ] ||
-        fail "ended with code $CODE, not by SIG$1 ($want), after $2: $(cat "$WORK/stderr")"
-    [ -s "$WORK/stderr" ] && fail "it wrote to stderr: $(cat "$WORK/stderr")"
-    return 0
-}
-
 run() { # name signal arguments...
     local name=$1 signal=$2
     shift 2

@@ -8,14 +8,7 @@ start_display
 
 for ender in key click; do
     start_snowsaver -window -size 1366x768
-    WINDOW=""
-    for _ in $(seq 100); do
-        WINDOW=$(xdotool search --onlyvisible --name '^Nivora Screensaver$' 2>/dev/null | head -n 1)
-        [ -n "$WINDOW" ] && break
-        expect_running "before its window appeared ($ender)"
-        sleep 0.1
-    done
-    [ -n "$WINDOW" ] || fail "no window appeared"
+    wait_own_window "$ender"
     expect_moving_scene 1364x754+0+14 "window-$ender"
     # The credit line: black with grey letters in its middle, none at its ends.
     shot "$WORK/credit.png" 1366x14+0+0

@@ -6,13 +6,11 @@ WINE_RUN="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/blackbox-lib.sh"
 WINDOW=""
 OWN_PREFIX=""
-OWN_X=""
 
-# Besides what end_all ends: the server of a prefix of the script's own, and an X server of
-# its own, before the work folder that holds the prefix goes.
+# Besides what end_all ends: the server of a prefix of the script's own, before the work
+# folder that holds the prefix goes.
 cleanup() {
     [ -n "$OWN_PREFIX" ] && WINEPREFIX="$OWN_PREFIX" wineserver -k 2>/dev/null
-    [ -n "$OWN_X" ] && kill "$OWN_X" 2>/dev/null && wait "$OWN_X" 2>/dev/null
     end_all
 }
 
@@ -35,21 +33,6 @@ set_dpi() { # dpi
         "$WINE_RUN" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
             fail "cannot store LogPixels=$1"
     done
-}
-
-# An X server of the script's own: the command given, which writes its display number to
-# descriptor 3. DISPLAY names it afterwards; false if it gave no number within ten seconds.
-start_own_x() { # command...
-    "$@" 3>"$WORK/display" >/dev/null 2>&1 &
-    OWN_X=$!
-    local _
-    for _ in $(seq 100); do
-        [ -s "$WORK/display" ] && break
-        kill -0 "$OWN_X" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -s "$WORK/display" ] || return 1
-    export DISPLAY=":$(tr -d '\n' <"$WORK/display")"
 }
 
 settings() { # name=value... ; no arguments: nothing stored

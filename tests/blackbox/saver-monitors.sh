@@ -12,14 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
 
 # Each monitor an output of the dummy driver with a mode of its size and a place; the
 # framebuffer is their bounding box.
-mkdir -p "$WORK/xorg.conf.d"
-echo "# only xorg.conf" >"$WORK/xorg.conf.d/00-none.conf"
-cat >"$WORK/xorg.conf" <<'CONF'
-Section "ServerFlags"
-    Option "AutoAddDevices" "false"
-    Option "AutoAddGPU" "false"
-    Option "DontVTSwitch" "true"
-EndSection
+start_dummy_x <<'CONF'
 Section "Device"
     Identifier "card"
     Driver "dummy"
@@ -57,9 +50,6 @@ Section "Screen"
     EndSubSection
 EndSection
 CONF
-start_own_x Xorg -displayfd 3 -config "$WORK/xorg.conf" -configdir "$WORK/xorg.conf.d" \
-    -logfile "$WORK/Xorg.log" -noreset -nolisten tcp -ac ||
-    fail "the X server with the dummy driver did not start: $(grep -m 3 '(EE)' "$WORK/Xorg.log" 2>/dev/null)"
 
 # A prefix of this test's own; its X driver leaves video modes alone, as one that reads the
 # monitors from the X server's own list of outputs.
