@@ -15,8 +15,9 @@ PACKAGES=(cmake make g++ googletest libgtest-dev libbenchmark-dev
           # The native saver's Debian package: dpkg-shlibdeps computes its dependencies,
           # lintian checks it.
           dpkg-dev lintian
-          # Two monitors for Wine: an X server with the dummy video driver.
-          xserver-xorg-core xserver-xorg-video-dummy
+          # Two monitors for Wine, and a screen the module's test grows: an X server with the
+          # dummy video driver, and RandR's command line.
+          xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
           # The Windows installers: MSIs made and read, Authenticode signing, test certificates.
           wixl msitools osslsigncode openssl
           # The Wayland program: its client library and protocols, and the compositors,
