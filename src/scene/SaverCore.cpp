@@ -8,8 +8,6 @@ TSaverCore::TSaverCore(TComponent* Owner, TSpriteSurface& Surface,
 
 void TSaverCore::Init(const TSaverConfig& Config) {
     FConfig = Config;
-    FScene.Storm().SetParticles(FConfig.SnowCount);
-    FScene.Storm().SetStormType(FConfig.SnowStyle() == styleSettling ? stSettling : stSnow);
     // The scene's rows say theirs when the picture is loaded.
     for (const TSettingRow* Row : SettingsSchema)
         if (!Row->ErrorReplaces && Row->Bad != nullptr && Config.*Row->Bad)
@@ -45,19 +43,21 @@ bool TSaverCore::LoadScene(const TSaverConfig& Config) {
 void TSaverCore::Start(const TMonitorLayout& Layout) {
     const TRect Surface = Layout.Surface();
     FScene.StartStorms(Layout.Storms(FConfig.SnowCount, SnowCountSetting.High),
-                       TPoint{Surface.Left, Surface.Top});
+                       TPoint{Surface.Left, Surface.Top}, StormKind());
     FStarted = true;
 }
 
 void TSaverCore::Start(int32_t Width, int32_t Height, int32_t Scale) {
-    FScene.StartStorms({TStormArea{TRect{0, 0, Width, Height}, Scale, FConfig.SnowCount}}, {});
+    FScene.StartStorms({TStormArea{TRect{0, 0, Width, Height}, Scale, FConfig.SnowCount}}, {},
+                       StormKind());
     FStarted = true;
 }
 
 void TSaverCore::Reshape(int32_t Width, int32_t Height, int32_t Scale) {
     if (!FStarted)
         return;
-    FScene.RestartStorms({TStormArea{TRect{0, 0, Width, Height}, Scale, FConfig.SnowCount}}, {});
+    FScene.RestartStorms({TStormArea{TRect{0, 0, Width, Height}, Scale, FConfig.SnowCount}}, {},
+                         StormKind());
 }
 
 void TSaverCore::Place(const TMonitorLayout& Layout, const TRect& SurfaceBounds) {
@@ -69,7 +69,11 @@ void TSaverCore::Reshape(const TMonitorLayout& Layout) {
         return;
     const TRect Surface = Layout.Surface();
     FScene.RestartStorms(Layout.Storms(FConfig.SnowCount, SnowCountSetting.High),
-                         TPoint{Surface.Left, Surface.Top});
+                         TPoint{Surface.Left, Surface.Top}, StormKind());
+}
+
+TStormType TSaverCore::StormKind() const {
+    return FConfig.SnowStyle() == styleSettling ? stSettling : stSnow;
 }
 
 bool TSaverCore::Draw(TCanvas* Canvas, TDIBCanvas* Dib, uint32_t Now) {

@@ -66,6 +66,9 @@ public:
     bool Event(TInput Input, TPoint Pointer, uint32_t Now);
 
 private:
+    // The storm the snow style asks for.
+    TStormType StormKind() const;
+
     TSaverScene FScene;
     TEndRules FRules;
     TSaverConfig FConfig;

@@ -162,14 +162,14 @@ void TSaverScene::RestartStorm(int32_t Width, int32_t Height) {
     StartStorm(Width, Height);
 }
 
-void TSaverScene::StartStorms(const std::vector<TStormArea>& Areas, TPoint Origin) {
+void TSaverScene::StartStorms(const std::vector<TStormArea>& Areas, TPoint Origin,
+                              TStormType Kind) {
     for (const TStormArea& Area : Areas) {
         const int32_t Scale = std::max(Area.Scale, 1);
         // Logical pixels enough to reach the area's last device pixel.
-        TSprite* Storm =
-            StartStorm(TStormSetup{(Area.Bounds.Right - Area.Bounds.Left + Scale - 1) / Scale,
-                                   (Area.Bounds.Bottom - Area.Bounds.Top + Scale - 1) / Scale,
-                                   Scale, Area.Count, FStorm->StormType()});
+        TSprite* Storm = StartStorm(TStormSetup{
+            (Area.Bounds.Right - Area.Bounds.Left + Scale - 1) / Scale,
+            (Area.Bounds.Bottom - Area.Bounds.Top + Scale - 1) / Scale, Scale, Area.Count, Kind});
         // One storm starts at the surface's corner, as it always has.
         if (Areas.size() > 1 && Storm != nullptr) {
             Storm->SetX(static_cast<float>(Area.Bounds.Left - Origin.X));
@@ -180,9 +180,10 @@ void TSaverScene::StartStorms(const std::vector<TStormArea>& Areas, TPoint Origi
     }
 }
 
-void TSaverScene::RestartStorms(const std::vector<TStormArea>& Areas, TPoint Origin) {
+void TSaverScene::RestartStorms(const std::vector<TStormArea>& Areas, TPoint Origin,
+                                TStormType Kind) {
     EndStorms();
-    StartStorms(Areas, Origin);
+    StartStorms(Areas, Origin, Kind);
 }
 
 void TSaverScene::EndStorms() {

@@ -70,11 +70,10 @@ public:
     TSprite* StartStorm(const TStormSetup& Setup);
     // The storms let loose before end; a new one starts as StartStorm does.
     void RestartStorm(int32_t Width, int32_t Height);
-    // One storm for each area, with its scale and count and the kind set on Storm(), over
-    // its rectangle of a window whose surface lies at Origin. A single storm starts at the
-    // surface's corner.
-    void StartStorms(const std::vector<TStormArea>& Areas, TPoint Origin);
-    void RestartStorms(const std::vector<TStormArea>& Areas, TPoint Origin);
+    // One storm of Kind for each area, with its scale and count, over its rectangle of a
+    // window whose surface lies at Origin. A single storm starts at the surface's corner.
+    void StartStorms(const std::vector<TStormArea>& Areas, TPoint Origin, TStormType Kind);
+    void RestartStorms(const std::vector<TStormArea>& Areas, TPoint Origin, TStormType Kind);
     // The picture stretched over Canvas's clip rectangle, or over each of the areas set
     // (one for each monitor): the surface's BeforeSpriteRender.
     void DrawBackdrop(TCanvas& Canvas, TDIBCanvas& Dib);

@@ -121,11 +121,13 @@ TEST_F(SaverModuleTest, ABadSceneKeepsTheBuiltInOneAndSaysSo) {
 
 TEST_F(SaverModuleTest, TheCountSetsTheFlakes) {
     TModuleOptions Options;
-    Options.Config.SnowCount = 0;
-    auto Module = Make(Options);
-    EXPECT_EQ(Module->Scene().Storm().Particles(), 0);
-    Options.Config.SnowCount = 99999;
-    EXPECT_EQ(Make(Options)->Scene().Storm().Particles(), 99999);
+    for (const int32_t Count : {0, 99999}) {
+        Options.Config.SnowCount = Count;
+        auto Module = Make(Options);
+        Module->Start(64, 48, false);
+        // The factory describes the storm made.
+        EXPECT_EQ(Module->Scene().Storm().Particles(), Count);
+    }
 }
 
 // On a screen over 2560 pixels a side the snow is drawn in 2 x 2 blocks and the credit line
