@@ -1,6 +1,8 @@
 #include "module/OutputBuffer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
 
 namespace nivora {
 
@@ -8,6 +10,16 @@ namespace {
 
 // Rectangles kept back while the image was busy, beyond which the frame goes whole.
 constexpr std::size_t MaxPending = 16384;
+
+// A frame of a 4K output is 16 MB: touched first page by page, it takes a first frame most
+// of its time in faults; in huge pages, where the system has them, a few hundred fewer.
+void AdviseHugePages(void* Memory, std::size_t Bytes) {
+    constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
+    const auto Begin = (reinterpret_cast<std::uintptr_t>(Memory) + Huge - 1) & ~(Huge - 1);
+    const auto End = (reinterpret_cast<std::uintptr_t>(Memory) + Bytes) & ~(Huge - 1);
+    if (End > Begin)
+        madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_HUGEPAGE);
+}
 
 } // namespace
 
@@ -20,6 +32,10 @@ void* TOutputBuffer::Build(TPixelFormat Format, int32_t Width, int32_t Height, i
     // The saver draws 16-bit frames only; a zero size has no pixels.
     if (Format != pf16bit || Width <= 0 || Height <= 0 || ImageSize < Width * 2 * Height)
         return nullptr;
+    FFrame.clear();
+    FFrame.shrink_to_fit();
+    FFrame.reserve(static_cast<std::size_t>(ImageSize));
+    AdviseHugePages(FFrame.data(), FFrame.capacity());
     FFrame.assign(static_cast<std::size_t>(ImageSize), 0);
     FStride = ImageSize / Height;
     FCanvas = std::make_unique<TFrameCanvas>(

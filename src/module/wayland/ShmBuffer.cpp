@@ -28,7 +28,8 @@ std::unique_ptr<TShmBuffer> TShmBuffer::Make(wl_shm* Shm, int32_t Width, int32_t
         close(Fd);
         return nullptr;
     }
-    void* Map = mmap(nullptr, B->FSize, PROT_READ | PROT_WRITE, MAP_SHARED, Fd, 0);
+    // Its pages at once: page by page, a first frame at 4K spends most of its time in faults.
+    void* Map = mmap(nullptr, B->FSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, Fd, 0);
     if (Map == MAP_FAILED) {
         close(Fd);
         return nullptr;

@@ -258,6 +258,10 @@ std::ptrdiff_t TWaylandOutput::Stride() const {
 bool TWaylandOutput::Put(const std::vector<TRect>& Parts, bool Whole) {
     if (FCurrent < 0 || !FBuffers[FCurrent] || Busy())
         return false;
+    // Nothing changed: no commit, so the compositor has nothing to redraw either. The
+    // buffer stays ours, up to date, for the next frame.
+    if (!Whole && Parts.empty())
+        return true;
     TShmBuffer& B = *FBuffers[FCurrent];
     ApplyScale();
     wl_surface_attach(FSurface, B.Buffer(), 0, 0);
@@ -287,11 +291,27 @@ bool TWaylandOutput::Put(const std::vector<TRect>& Parts, bool Whole) {
 }
 
 void TWaylandOutput::ApplyScale() {
-    if (FScale120 > 0 && FViewport != nullptr) {
-        wl_surface_set_buffer_scale(FSurface, 1);
-        wp_viewport_set_destination(FViewport, FLogicalWidth, FLogicalHeight);
-    } else {
-        wl_surface_set_buffer_scale(FSurface, FOutputScale);
+    // The surface's state goes once, when it changes: each request is work for the compositor.
+    const bool Fractional = FScale120 > 0 && FViewport != nullptr;
+    const int32_t BufferScale = Fractional ? 1 : FOutputScale;
+    const TRect Logical{0, 0, FLogicalWidth, FLogicalHeight};
+    if (BufferScale != FBufferScale) {
+        wl_surface_set_buffer_scale(FSurface, BufferScale);
+        FBufferScale = BufferScale;
+    }
+    if (FViewport != nullptr && (Fractional != FViewportSet || Logical != FOpaque)) {
+        // The buffer in device pixels fills the surface's logical size; -1 takes it back.
+        wp_viewport_set_destination(FViewport, Fractional ? FLogicalWidth : -1,
+                                    Fractional ? FLogicalHeight : -1);
+        FViewportSet = Fractional;
+    }
+    if (Logical != FOpaque) {
+        // Opaque: the compositor draws nothing below the snow, nor blends it.
+        wl_region* Region = wl_compositor_create_region(FDisplay.Compositor());
+        wl_region_add(Region, 0, 0, FLogicalWidth, FLogicalHeight);
+        wl_surface_set_opaque_region(FSurface, Region);
+        wl_region_destroy(Region);
+        FOpaque = Logical;
     }
 }
 

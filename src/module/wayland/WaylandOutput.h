@@ -87,6 +87,10 @@ private:
     int32_t FRefresh = 0;
     int32_t FLogicalWidth = 0, FLogicalHeight = 0;
     int32_t FDefaultWidth = 0, FDefaultHeight = 0;
+    // What the surface was last told: its buffer scale, viewport and opaque area.
+    int32_t FBufferScale = 1;
+    bool FViewportSet = false;
+    TRect FOpaque{};
     bool FConfigured = false;
     bool FClosed = false;
     bool FAnnounced = false;
