@@ -520,26 +520,47 @@ void PaintPath(TRgbImage& Image) {
     }
 }
 
-// A split-rail fence running down the slope on the right, snow on its rails.
-void PaintFence(TRgbImage& Image) {
+// The fence's posts, down the slope on the right: each one's foot and height.
+struct TFencePost {
+    TPoint Foot;
+    double Height;
+};
+std::vector<TFencePost> FencePosts() {
     const TPoint From{560, 566};
     const TPoint To{800, 662};
     const int Posts = 9;
-    std::vector<TPoint> Feet;
-    std::vector<double> Heights;
+    std::vector<TFencePost> Made;
     for (int I = 0; I < Posts; ++I) {
         const double T = static_cast<double>(I) / (Posts - 1);
         const double Bend = 14 * Sin(T * Pi);
-        Feet.push_back(
-            {Lerp(From.X, To.X, T * (0.75 + 0.25 * T)), Lerp(From.Y, To.Y, T * T) + Bend});
-        Heights.push_back(Lerp(20, 36, T));
+        Made.push_back(
+            {{Lerp(From.X, To.X, T * (0.75 + 0.25 * T)), Lerp(From.Y, To.Y, T * T) + Bend},
+             Lerp(20, 36, T)});
     }
+    return Made;
+}
+
+// A rail from post G to post F, Level of the way up each, and its thickness.
+struct TRail {
+    TPoint A, B;
+    double Thick;
+};
+constexpr double RailLevels[] = {0.45, 0.8};
+TRail RailBetween(const TFencePost& G, const TFencePost& F, double Level) {
+    return TRail{{G.Foot.X, G.Foot.Y - G.Height * Level},
+                 {F.Foot.X, F.Foot.Y - F.Height * Level},
+                 (G.Height + F.Height) * 0.045};
+}
+
+// A split-rail fence running down the slope on the right, snow on its rails.
+void PaintFence(TRgbImage& Image) {
+    const std::vector<TFencePost> Posts = FencePosts();
     const TRgb Wood = Hex(0x3C2A26);
     const TRgb WoodLit = Hex(0x6A4C40);
     const TRgb Snow = Hex(0xEDF2FF);
-    for (int I = 0; I < Posts; ++I) {
-        const TPoint F = Feet[static_cast<std::size_t>(I)];
-        const double Hh = Heights[static_cast<std::size_t>(I)];
+    for (std::size_t I = 0; I < Posts.size(); ++I) {
+        const TPoint F = Posts[I].Foot;
+        const double Hh = Posts[I].Height;
         const double Half = Hh * 0.09;
         SoftBlob(Image, F.X - Hh * 0.5, F.Y + 1, Hh * 0.5, Hh * 0.06, Hex(0x5A6BA6), 0.3);
         FillPolygons(Image,
@@ -552,12 +573,8 @@ void PaintFence(TRgbImage& Image) {
         FillEllipse(Image, F.X, F.Y + 1, Half * 2.2, Half * 0.7, Hex(0xD0DBF6), 0.7);
         if (I == 0)
             continue;
-        const TPoint G = Feet[static_cast<std::size_t>(I - 1)];
-        const double Hg = Heights[static_cast<std::size_t>(I - 1)];
-        for (double Level : {0.45, 0.8}) {
-            const TPoint A{G.X, G.Y - Hg * Level};
-            const TPoint B{F.X, F.Y - Hh * Level};
-            const double Thick = (Hg + Hh) * 0.045;
+        for (const double Level : RailLevels) {
+            const auto [A, B, Thick] = RailBetween(Posts[I - 1], Posts[I], Level);
             Stroke(Image, {{A, B}}, Thick, Wood);
             Stroke(Image, {{{A.X, A.Y - Thick * 0.6}, {B.X, B.Y - Thick * 0.6}}}, Thick * 0.8,
                    Snow);
@@ -668,30 +685,15 @@ void HoldPine(std::vector<int16_t>& Rows, const TPine& P) {
 
 // The fence's posts and both rails, each with the snow PaintFence lays on it.
 void HoldFence(std::vector<int16_t>& Rows) {
-    const TPoint From{560, 566};
-    const TPoint To{800, 662};
-    const int Posts = 9;
-    std::vector<TPoint> Feet;
-    std::vector<double> Heights;
-    for (int I = 0; I < Posts; ++I) {
-        const double T = static_cast<double>(I) / (Posts - 1);
-        const double Bend = 14 * Sin(T * Pi);
-        Feet.push_back(
-            {Lerp(From.X, To.X, T * (0.75 + 0.25 * T)), Lerp(From.Y, To.Y, T * T) + Bend});
-        Heights.push_back(Lerp(20, 36, T));
-    }
-    for (int I = 1; I < Posts; ++I) {
-        const TPoint F = Feet[static_cast<std::size_t>(I)];
-        const TPoint G = Feet[static_cast<std::size_t>(I - 1)];
-        const double Hh = Heights[static_cast<std::size_t>(I)];
-        const double Hg = Heights[static_cast<std::size_t>(I - 1)];
-        const double Thick = (Hg + Hh) * 0.045;
-        for (double Level : {0.45, 0.8})
-            for (int32_t X = static_cast<int32_t>(G.X); X <= static_cast<int32_t>(F.X); ++X) {
-                const double T = Clamp01((X + 0.5 - G.X) / (F.X - G.X));
-                Hold(Rows, X + 0.5, Lerp(G.Y - Hg * Level, F.Y - Hh * Level, T) - Thick);
+    const std::vector<TFencePost> Posts = FencePosts();
+    for (std::size_t I = 1; I < Posts.size(); ++I)
+        for (const double Level : RailLevels) {
+            const auto [A, B, Thick] = RailBetween(Posts[I - 1], Posts[I], Level);
+            for (int32_t X = static_cast<int32_t>(A.X); X <= static_cast<int32_t>(B.X); ++X) {
+                const double T = Clamp01((X + 0.5 - A.X) / (B.X - A.X));
+                Hold(Rows, X + 0.5, Lerp(A.Y, B.Y, T) - Thick);
             }
-    }
+        }
 }
 
 } // namespace
