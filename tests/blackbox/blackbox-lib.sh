@@ -89,6 +89,36 @@ shot() { # file [geometry]
     import -window root ${2:+-crop "$2"} "$1" 2>/dev/null || fail "cannot read the screen"
 }
 
+# How many pixels of an area are near the colour: "count" of rgb(r,g,b) within fuzz.
+colour_count() { # file r g b
+    convert "$1" -fill black +opaque "rgb($2,$3,$4)" -fill white -opaque "rgb($2,$3,$4)" \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# The settling style over the built-in scene at 1366 x 768, for a minute from now: snow
+# comes to lie on the cabin's roof and on the ground from the path to the fence, in the
+# flakes' own white, which is rare there before. SETTLED says how much.
+expect_snow_settles() {
+    local roof=300x70+410+455 ground=700x180+300+560 roof_before roof_after ground_before \
+        ground_after
+    shot "$WORK/roof-before.png" "$roof"
+    shot "$WORK/ground-before.png" "$ground"
+    sleep 60
+    expect_running "after a minute"
+    shot "$WORK/roof-after.png" "$roof"
+    shot "$WORK/ground-after.png" "$ground"
+    # The flakes are 65503 (R 31, G 62, B 31 of 5-6-5): rgb(255,251,255) on the screen.
+    roof_before=$(colour_count "$WORK/roof-before.png" 255 251 255)
+    roof_after=$(colour_count "$WORK/roof-after.png" 255 251 255)
+    ground_before=$(colour_count "$WORK/ground-before.png" 255 251 255)
+    ground_after=$(colour_count "$WORK/ground-after.png" 255 251 255)
+    [ "$roof_after" -gt $((roof_before + 200)) ] ||
+        fail "no snow lies on the roof ($roof_before, then $roof_after white pixels)"
+    [ "$ground_after" -gt $((ground_before + 400)) ] ||
+        fail "no snow lies on the ground ($ground_before, then $ground_after white pixels)"
+    SETTLED="roof $roof_before -> $roof_after, ground $ground_before -> $ground_after pixels of snow"
+}
+
 # An X server of the script's own: the command given, which writes its display number to
 # descriptor 3. DISPLAY names it afterwards; false if it gave no number within ten seconds.
 start_own_x() { # command...

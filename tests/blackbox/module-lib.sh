@@ -88,12 +88,6 @@ differing_pixels() { # a b
     compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
 }
 
-# How many pixels of an area are near the colour: "count" of rgb(r,g,b) within fuzz.
-colour_count() { # file r g b
-    convert "$1" -fill black +opaque "rgb($2,$3,$4)" -fill white -opaque "rgb($2,$3,$4)" \
-        -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-
 # Distinct colours in a picture: a scene has thousands, a blank screen one.
 colours() { convert "$1" -format '%k' info:; }
 
