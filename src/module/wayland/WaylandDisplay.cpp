@@ -60,7 +60,7 @@ const wl_keyboard_listener KeyboardListener = {
     [](void* Data, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t State) {
         // A release may belong to the key that started the saver from a shell.
         if (State == WL_KEYBOARD_KEY_STATE_PRESSED)
-            Of(Data).Key();
+            Of(Data).Press();
     },
     [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {},
     [](void*, wl_keyboard*, int32_t, int32_t) {},
@@ -77,7 +77,7 @@ const wl_pointer_listener PointerListener = {
     },
     [](void* Data, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t State) {
         if (State == WL_POINTER_BUTTON_STATE_PRESSED)
-            Of(Data).PointerPress();
+            Of(Data).Press();
     },
     [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
     [](void*, wl_pointer*) {},
@@ -97,6 +97,24 @@ const wl_touch_listener TouchListener = {
     [](void*, wl_touch*, int32_t, wl_fixed_t, wl_fixed_t) {},
     [](void*, wl_touch*, int32_t, wl_fixed_t) {},
 };
+
+// A seat's keyboard, pointer or touch as the seat has it now: its object got, with Listener,
+// when it comes; released (destroyed, before the release request) when it goes.
+template <typename T, typename TListener>
+void FollowDevice(T*& Device, bool Present, wl_seat* Seat, T* (*Get)(wl_seat*),
+                  int (*Listen)(T*, const TListener*, void*), const TListener& Listener, void* Data,
+                  void (*Release)(T*), void (*Destroy)(T*), uint32_t ReleaseSince) {
+    if (Present && Device == nullptr) {
+        Device = Get(Seat);
+        Listen(Device, &Listener, Data);
+    } else if (!Present && Device != nullptr) {
+        if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(Device)) >= ReleaseSince)
+            Release(Device);
+        else
+            Destroy(Device);
+        Device = nullptr;
+    }
+}
 
 template <typename T>
 T* Bind(wl_registry* Registry, uint32_t Name, const wl_interface* Interface, uint32_t Offered,
@@ -276,39 +294,15 @@ int32_t TWaylandDisplay::LargestScale() const {
 
 void TWaylandDisplay::SeatCapabilities(uint32_t Capabilities) {
     // A device that goes takes its object's use with it; one that comes gets a new object.
-    const bool Keyboard = (Capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
-    const bool Pointer = (Capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
-    const bool Touch = (Capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0;
-    if (Keyboard && FKeyboard == nullptr) {
-        FKeyboard = wl_seat_get_keyboard(FSeat);
-        wl_keyboard_add_listener(FKeyboard, &KeyboardListener, this);
-    } else if (!Keyboard && FKeyboard != nullptr) {
-        if (wl_keyboard_get_version(FKeyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
-            wl_keyboard_release(FKeyboard);
-        else
-            wl_keyboard_destroy(FKeyboard);
-        FKeyboard = nullptr;
-    }
-    if (Pointer && FPointer == nullptr) {
-        FPointer = wl_seat_get_pointer(FSeat);
-        wl_pointer_add_listener(FPointer, &PointerListener, this);
-    } else if (!Pointer && FPointer != nullptr) {
-        if (wl_pointer_get_version(FPointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
-            wl_pointer_release(FPointer);
-        else
-            wl_pointer_destroy(FPointer);
-        FPointer = nullptr;
-    }
-    if (Touch && FTouch == nullptr) {
-        FTouch = wl_seat_get_touch(FSeat);
-        wl_touch_add_listener(FTouch, &TouchListener, this);
-    } else if (!Touch && FTouch != nullptr) {
-        if (wl_touch_get_version(FTouch) >= WL_TOUCH_RELEASE_SINCE_VERSION)
-            wl_touch_release(FTouch);
-        else
-            wl_touch_destroy(FTouch);
-        FTouch = nullptr;
-    }
+    FollowDevice(FKeyboard, (Capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0, FSeat,
+                 wl_seat_get_keyboard, wl_keyboard_add_listener, KeyboardListener, this,
+                 wl_keyboard_release, wl_keyboard_destroy, WL_KEYBOARD_RELEASE_SINCE_VERSION);
+    FollowDevice(FPointer, (Capabilities & WL_SEAT_CAPABILITY_POINTER) != 0, FSeat,
+                 wl_seat_get_pointer, wl_pointer_add_listener, PointerListener, this,
+                 wl_pointer_release, wl_pointer_destroy, WL_POINTER_RELEASE_SINCE_VERSION);
+    FollowDevice(FTouch, (Capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0, FSeat, wl_seat_get_touch,
+                 wl_touch_add_listener, TouchListener, this, wl_touch_release, wl_touch_destroy,
+                 WL_TOUCH_RELEASE_SINCE_VERSION);
 }
 
 uint32_t TWaylandDisplay::OutputOf(wl_surface* Surface) const {
@@ -332,12 +326,9 @@ void TWaylandDisplay::PointerAt(int32_t X, int32_t Y) {
     Push({deMove, FPointerOutput, TPoint{X, Y}});
 }
 
-void TWaylandDisplay::PointerPress() {
-    Push({dePress, FPointerOutput});
-}
-
-void TWaylandDisplay::Key() {
-    // The overlay has the keyboard to itself: a key over the snow, after the grace period.
+void TWaylandDisplay::Press() {
+    // A key too: the overlay has the keyboard to itself, so a key is over the snow, and ends
+    // it after the grace period as a button does.
     Push({dePress, FPointerOutput});
 }
 

@@ -64,8 +64,8 @@ public:
     void PointerEnter(wl_pointer* Pointer, uint32_t Serial, wl_surface* Surface, int32_t X,
                       int32_t Y);
     void PointerAt(int32_t X, int32_t Y);
-    void PointerPress();
-    void Key();
+    // A button or a key.
+    void Press();
     void Touch(wl_surface* Surface);
 
 private:
