@@ -1,6 +1,7 @@
 #include "module/wayland/WaylandOutput.h"
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "module/FractionalScale.h"
 #include "module/wayland/WaylandDisplay.h"
 #include "platform/system/System.h"
 #include "scene/DisplayScale.h"
@@ -11,7 +12,6 @@
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace nivora {
@@ -157,8 +157,7 @@ void TWaylandOutput::StartWindow(int32_t Width, int32_t Height) {
 
 int32_t TWaylandOutput::SnowScale() const {
     if (FScale120 > 0)
-        return TDisplayScale::ForDpi(
-            static_cast<int32_t>(FScale120 * TDisplayScale::BaseDpi / 120));
+        return TFractionalScale::SnowScale(FScale120);
     return std::clamp(FOutputScale, 1, TDisplayScale::MaxScale);
 }
 
@@ -184,13 +183,13 @@ TVisualFormat TWaylandOutput::Format() const {
 
 int32_t TWaylandOutput::Width() const {
     if (FScale120 > 0)
-        return static_cast<int32_t>(std::lround(FLogicalWidth * (FScale120 / 120.0)));
+        return TFractionalScale::DeviceSize(FLogicalWidth, FScale120);
     return FLogicalWidth * FOutputScale;
 }
 
 int32_t TWaylandOutput::Height() const {
     if (FScale120 > 0)
-        return static_cast<int32_t>(std::lround(FLogicalHeight * (FScale120 / 120.0)));
+        return TFractionalScale::DeviceSize(FLogicalHeight, FScale120);
     return FLogicalHeight * FOutputScale;
 }
 
