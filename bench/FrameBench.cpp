@@ -185,6 +185,30 @@ double Median(std::vector<double> V) {
     return V.empty() ? 0 : V[V.size() / 2];
 }
 
+// Two rigs stepped in turns of 50 steps each, on this thread's CPU clock, so that load from
+// other programs falls on both alike; reported as each one's median µs a step and B's over
+// A's.
+struct TTurns {
+    static constexpr int Block = 50;
+    std::vector<double> ATimes, BTimes;
+
+    void Take(TStepRig& A, TStepRig& B) {
+        for (TStepRig* Rig : {&A, &B}) {
+            const double T0 = ThreadSeconds();
+            for (int I = 0; I < Block; ++I)
+                Rig->Step();
+            (Rig == &A ? ATimes : BTimes).push_back((ThreadSeconds() - T0) * 1e6 / Block);
+        }
+    }
+    void Report(benchmark::State& State, const char* AName, const char* BName,
+                const char* RatioName) const {
+        const double A = Median(ATimes), B = Median(BTimes);
+        State.counters[AName] = A;
+        State.counters[BName] = B;
+        State.counters[RatioName] = A > 0 ? B / A : 0;
+    }
+};
+
 // The classic and the settling snow side by side, damage on: blocks of 50 steps of each in
 // turn, on this thread's CPU clock, so that load from other programs falls on both alike.
 // classic_us and settling_us are the median step of each, x_classic their ratio (the goal:
@@ -195,21 +219,10 @@ void BM_StylePair(benchmark::State& State) {
     const auto Scale = static_cast<int32_t>(State.range(2));
     TStepRig Classic(Width, Height, Scale, true, stSnow);
     TStepRig Settling(Width, Height, Scale, true, stSettling);
-    constexpr int Block = 50;
-    std::vector<double> ClassicTimes, SettlingTimes;
-    for (auto _ : State) {
-        for (TStepRig* Rig : {&Classic, &Settling}) {
-            const double T0 = ThreadSeconds();
-            for (int I = 0; I < Block; ++I)
-                Rig->Step();
-            (Rig == &Classic ? ClassicTimes : SettlingTimes)
-                .push_back((ThreadSeconds() - T0) * 1e6 / Block);
-        }
-    }
-    const double C = Median(ClassicTimes), S = Median(SettlingTimes);
-    State.counters["classic_us"] = C;
-    State.counters["settling_us"] = S;
-    State.counters["x_classic"] = C > 0 ? S / C : 0;
+    TTurns Turns;
+    for (auto _ : State)
+        Turns.Take(Classic, Settling);
+    Turns.Report(State, "classic_us", "settling_us", "x_classic");
 }
 BENCHMARK(BM_StylePair)
     ->ArgNames({"w", "h", "scale"})
@@ -255,20 +268,10 @@ void BM_HalfHour(benchmark::State& State) {
         }
 
         TStepRig Young(1366, 768, 1, true, Kind, 0);
-        constexpr int Block = 50;
-        std::vector<double> YoungTimes, OldTimes;
-        for (int32_t Done = 0; Done < StepsAMinute; Done += Block)
-            for (TStepRig* Rig : {&Young, &Old}) {
-                const double T0 = ThreadSeconds();
-                for (int I = 0; I < Block; ++I)
-                    Rig->Step();
-                (Rig == &Young ? YoungTimes : OldTimes)
-                    .push_back((ThreadSeconds() - T0) * 1e6 / Block);
-            }
-        const double Y = Median(YoungTimes), O = Median(OldTimes);
-        State.counters["step_us_1"] = Y;
-        State.counters["step_us_31"] = O;
-        State.counters["x_minute_1"] = Y > 0 ? O / Y : 0;
+        TTurns Turns;
+        for (int32_t Done = 0; Done < StepsAMinute; Done += TTurns::Block)
+            Turns.Take(Young, Old);
+        Turns.Report(State, "step_us_1", "step_us_31", "x_minute_1");
     }
 }
 BENCHMARK(BM_HalfHour)

@@ -2,11 +2,11 @@
 
 #include "platform/core/Random.h"
 #include "raster/DIBCanvas.h"
+#include "sprites/FlakeShape.h"
 #include "sprites/SpriteEngineError.h"
 #include "sprites/SpriteSurface.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,23 +40,6 @@ inline uint32_t Below(uint32_t R, uint32_t N) {
     return static_cast<uint32_t>((uint64_t{R} * N) >> 32);
 }
 
-// The shape bits a flake of each size shows, and the box of each shape's pixels from its
-// centre: left, top, and right and bottom past its last pixel.
-constexpr uint8_t ShapeBitsOfSize[4] = {0x00, 0x01, 0x07, 0x1F};
-struct TShapeBox {
-    int8_t Left, Top, Right, Bottom;
-};
-constexpr auto ShapeBoxes = [] {
-    std::array<TShapeBox, 32> Boxes{};
-    for (unsigned Shape = 0; Shape < 32; ++Shape)
-        Boxes[Shape] = TShapeBox{static_cast<int8_t>(Shape & 0x08 ? -1 : 0),
-                                 static_cast<int8_t>(Shape & 0x02 ? -1 : 0),
-                                 static_cast<int8_t>(Shape & 0x10   ? 3
-                                                     : Shape & 0x01 ? 2
-                                                                    : 1),
-                                 static_cast<int8_t>(Shape & 0x04 ? 2 : 1)};
-    return Boxes;
-}();
 // The shape's extra pixels, in the order of its bits.
 constexpr int32_t Place[5][2] = {{1, 0}, {0, -1}, {0, 1}, {-1, 0}, {2, 0}};
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Random.h"
 #include "raster/DIBCanvas.h"
+#include "sprites/FlakeShape.h"
 #include "sprites/SpriteEngineError.h"
 #include "sprites/SpriteSurface.h"
 
@@ -112,26 +113,6 @@ template <typename TPixel>
     if (Shape & 0x10)
         T.Put(T.Clip, Plus(SX, 2), SY, Color);
 }
-
-// Shape bits that a flake of each size can show.
-constexpr uint8_t ShapeBitsOfSize[4] = {0x00, 0x01, 0x07, 0x1F};
-
-// The box of the pixels each shape shows, from its centre: left, top, and right and bottom
-// past its last pixel. Half of all flakes lie on one row.
-struct TShapeBox {
-    int8_t Left, Top, Right, Bottom;
-};
-constexpr std::array<TShapeBox, 32> ShapeBoxes = [] {
-    std::array<TShapeBox, 32> Boxes{};
-    for (unsigned Shape = 0; Shape < 32; ++Shape)
-        Boxes[Shape] = TShapeBox{static_cast<int8_t>(Shape & 0x08 ? -1 : 0),
-                                 static_cast<int8_t>(Shape & 0x02 ? -1 : 0),
-                                 static_cast<int8_t>(Shape & 0x10   ? 3
-                                                     : Shape & 0x01 ? 2
-                                                                    : 1),
-                                 static_cast<int8_t>(Shape & 0x04 ? 2 : 1)};
-    return Boxes;
-}();
 
 // One flake's step. Draws in order: fall?, [fall amount], drift?, [left?, drift amount].
 [[gnu::always_inline]] inline void StepFlake(TStormParticle& P, int32_t Width, int32_t Height,
