@@ -1,5 +1,7 @@
 #include "scene/SaverCore.h"
 
+#include <algorithm>
+
 namespace nivora {
 
 TSaverCore::TSaverCore(TComponent* Owner, TSpriteSurface& Surface,
@@ -14,30 +16,67 @@ void TSaverCore::Init(const TSaverConfig& Config) {
             FCaption += Row->Error;
 }
 
-bool TSaverCore::LoadScene(const TSaverConfig& Config) {
+void TSaverCore::StartSceneLoad(const TSaverConfig& Config, uint32_t Now) {
     // Once a run: a file that failed or was slow would only fail or be slow again.
     if (FSceneLoaded)
-        return FSceneShown;
+        return;
     FSceneLoaded = true;
-    bool Shown = !Config.SceneBad();
-    if (Shown && Config.CustomScene()) {
-        try {
-            // Converted for showing on the loading worker, within its time: nothing of the
-            // picture's size is left to this thread.
-            TBitmap Picture;
-            Picture.LoadFromFile(Config.SceneImage,
-                                 [Convert = FScene.Surface().Converter()](TBitmap& Loaded) {
-                                     Loaded.Exchange(*Convert(Loaded));
-                                 });
-            FScene.TakeConvertedPicture(Picture);
-        } catch (const std::exception&) {
-            Shown = false;
-        }
+    if (Config.SceneBad()) {
+        EndSceneLoad(false);
+        return;
     }
+    if (!Config.CustomScene()) {
+        EndSceneLoad(true);
+        return;
+    }
+    try {
+        // Converted for showing on the loading worker, within its time: nothing of the
+        // picture's size is left to this thread.
+        FLoad = std::make_unique<TBitmapLoad>(
+            Config.SceneImage, DecodePictureFile, FOpen,
+            [Convert = FScene.Surface().Converter()](TBitmap& Loaded) {
+                Loaded.Exchange(*Convert(Loaded));
+            });
+        FLoadStarted = Now;
+    } catch (const std::exception&) {
+        EndSceneLoad(false);
+    }
+}
+
+bool TSaverCore::CheckSceneLoad(uint32_t Now, std::chrono::milliseconds Wait) {
+    if (!FLoad)
+        return false;
+    const auto Waited = std::chrono::milliseconds(Now - FLoadStarted);
+    const std::chrono::milliseconds Left =
+        Waited >= FileReadLimit ? std::chrono::milliseconds{} : FileReadLimit - Waited;
+    if (!FLoad->WaitFor(std::min(Wait, Left))) {
+        if (Waited + std::min(Wait, Left) < FileReadLimit)
+            return false;
+        EndSceneLoad(false);
+        return true;
+    }
+    bool Shown = true;
+    try {
+        FScene.TakeConvertedPicture(*FLoad->Take());
+    } catch (const std::exception&) {
+        Shown = false;
+    }
+    EndSceneLoad(Shown);
+    return true;
+}
+
+bool TSaverCore::LoadScene(const TSaverConfig& Config) {
+    StartSceneLoad(Config, 0);
+    CheckSceneLoad(0, FileReadLimit);
+    return FSceneShown;
+}
+
+void TSaverCore::EndSceneLoad(bool Shown) {
+    // Given up on, its worker stops and frees what it made.
+    FLoad.reset();
     if (!Shown)
         FCaption = SceneImageSetting.Error;
     FSceneShown = Shown;
-    return Shown;
 }
 
 void TSaverCore::Start(const TMonitorLayout& Layout) {

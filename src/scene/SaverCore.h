@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/graphics/BitmapFile.h"
 #include "scene/CreditLineStyle.h"
 #include "scene/EndRules.h"
 #include "scene/MonitorLayout.h"
 #include "scene/SaverScene.h"
 #include "scene/SettingsSchema.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace nivora {
@@ -33,10 +36,23 @@ public:
     // The settings to show: the count for the primary monitor, and what the line says of a
     // bad one.
     void Init(const TSaverConfig& Config);
-    // The user's scene when Config chooses one, loaded once a run: later calls give the first
-    // one's answer. A file that is no picture we can show leaves the scene held so far, and
-    // the credit line says so; false then.
+    // The user's scene when Config chooses one, loaded once a run on a worker, so that input
+    // is served meanwhile: StartSceneLoad starts it at Now, and CheckSceneLoad, on the same
+    // thread, shows the picture once it has come, or gives the load up FileReadLimit after
+    // Now. Until then the scene held so far shows. A file that is no picture we can show
+    // leaves that scene, and the credit line says so.
+    void StartSceneLoad(const TSaverConfig& Config, uint32_t Now);
+    // Whether the load ended in this call (the scene or the caption changed); waits up to
+    // Wait for it.
+    bool CheckSceneLoad(uint32_t Now, std::chrono::milliseconds Wait = {});
+    bool SceneLoading() const { return FLoad != nullptr; }
+    // Whether the load ended with the chosen scene shown.
+    bool SceneShown() const { return FSceneShown; }
+    // The same, waited for: false when the picture is not shown. Later calls give the first
+    // one's answer.
     bool LoadScene(const TSaverConfig& Config);
+    // Where the picture's file is opened (a test's slow file).
+    void SetPictureOpener(TFileOpener Open) { FOpen = std::move(Open); }
     // The storm over the whole desktop, as much snow on every monitor as on the primary, each
     // monitor's at its own scale.
     void Start(const TMonitorLayout& Layout);
@@ -76,6 +92,12 @@ private:
     bool FStarted = false;
     bool FSceneLoaded = false;
     bool FSceneShown = false;
+    TFileOpener FOpen = OpenDiskFile;
+    // The picture on its way; dropping it gives its worker up.
+    std::unique_ptr<TBitmapLoad> FLoad;
+    uint32_t FLoadStarted = 0;
+
+    void EndSceneLoad(bool Shown);
 };
 
 } // namespace nivora

@@ -37,6 +37,11 @@ std::vector<TPictureSize> SaverPictureSizes(int32_t Width, int32_t Height) {
     return Sizes;
 }
 constexpr uint32_t FrontCheckDelay = 100;
+// How often a loading picture is looked at: soon enough that it shows within moments.
+constexpr uint32_t SceneCheckDelay = 50;
+// Most pictures load in less: they show from the first frame, the built-in scene never
+// before them. Short enough that a key still ends the saver at once.
+constexpr std::chrono::milliseconds FirstSceneWait{150};
 
 } // namespace
 
@@ -153,6 +158,10 @@ void TForm1::SetUpComponents() {
         if (Active() || FClosing || (!FCloseInProgress && CheckWhatIsInFront()))
             FFrontCheck->SetEnabled(false);
     };
+    FSceneCheck = new TTimer(this);
+    FSceneCheck->SetEnabled(false);
+    FSceneCheck->SetInterval(SceneCheckDelay);
+    FSceneCheck->OnTimer = [this](TObject*) { CheckScene(); };
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -270,12 +279,23 @@ void TForm1::FormActivate(TObject*) {
 
     CoverDesktop();
 
-    if (!FCore->LoadScene(Settings()))
+    // Loaded while input is served: a key ends the saver at once, however long the picture
+    // takes, and gives its loading up.
+    FCore->StartSceneLoad(Settings(), SaverSystem().Milliseconds());
+    if (FCore->SceneLoading())
+        CheckScene(FirstSceneWait);
+    else if (!FCore->SceneShown())
         title1->SetCaption(FCore->Caption());
-    // Input that came while a slow picture loaded is no reason to end.
+    // The grace period counts from the window placed and its scene started.
     if (!FActivatedOnce)
         FCore->Rules().Shown(SaverSystem().Milliseconds());
     FActivatedOnce = true;
+}
+
+void TForm1::CheckScene(std::chrono::milliseconds Wait) {
+    if (FCore->CheckSceneLoad(SaverSystem().Milliseconds(), Wait) && !FCore->SceneShown())
+        title1->SetCaption(FCore->Caption());
+    FSceneCheck->SetEnabled(FCore->SceneLoading());
 }
 
 void TForm1::FormDeactivate(TObject*) {

@@ -12,6 +12,7 @@
 #include "sprites/StormSpriteFactory.h"
 #include "text/SmoothLabel.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -60,6 +61,9 @@ public:
     // Another program's window in front: the user is back, as with any input.
     void FormDeactivate(TObject* Sender);
     TTimer* FrontCheck() const { return FFrontCheck; }
+    // Looks, while the user's picture loads, whether it has come or is given up on.
+    TTimer* SceneCheck() const { return FSceneCheck; }
+    TSaverCore& Core() { return *FCore; }
     void FormDestroy(TObject* Sender);
     // Monitors added, removed or resized: the window, the scene and the storm cover the new
     // desktop.
@@ -115,6 +119,9 @@ private:
     TMonitorLayout CurrentLayout();
     // A close request when another program's window is in front; true when one was made.
     bool CheckWhatIsInFront();
+    // The user's picture shown once it has come, or the error once it is given up on;
+    // waits up to Wait for it.
+    void CheckScene(std::chrono::milliseconds Wait = {});
     // Input that ends the saver, as the core judges it, requests the close.
     void Judge(TSaverCore::TInput Input);
     // The stored settings, read at their first use and kept for the run: the count and the
@@ -124,6 +131,7 @@ private:
     bool FActivatedOnce = false;
     std::vector<void*> FHiddenTaskbars;
     TTimer* FFrontCheck = nullptr;
+    TTimer* FSceneCheck = nullptr;
     // Starts the clipboard guard once the window is up.
     TTimer* FClipboardStart = nullptr;
     bool FHotKeyRegistered = false;

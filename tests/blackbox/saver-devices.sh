@@ -3,8 +3,8 @@
 # one writes, a FIFO. A read of any of them would wait for ever; the saver refuses them at
 # once, shows its own scene with the error on the credit line, and ends on a key. So do tiny
 # run-length files that claim pictures of gigabytes, a 1-bit file of 20,000 x 20,000 pixels
-# and 1.5 GB that is no bitmap, without growing. Each run is made once: one that ends early
-# is a failure.
+# and 1.5 GB that is no bitmap, without growing. A large valid picture loads while a key
+# still ends the saver at once. Each run is made once: one that ends early is a failure.
 set -u
 PIPE_HOLDER="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/saver-lib.sh" "$@"
@@ -102,8 +102,72 @@ for path in 'COM1' 'CON' '\\.\COM1' "\\\\.\\pipe\\$pipe" "Z:${WORK//\//\\}\\fifo
         fail "$path: the surface ($RGB) is not the built-in scene ($error_rgb)"
 done
 
+# A valid picture just under the bound: a 1-bit file of 16,384 x 5,461 pixels (11 MB, 256 MB
+# as loaded), every pixel the first colour. It loads for a while, and the saver is no less
+# quick to end meanwhile: a key a second after the window showed ends it within half a
+# second. Left alone, it shows the picture, or the error once two seconds have passed.
+{
+    printf 'BM'
+    le32 $((14 + 40 + 8 + 2048 * 5461)); le32 0; le32 $((14 + 40 + 8))
+    le32 40; le32 16384; le32 5461; le16 1; le16 1; le32 0
+    le32 0; le32 2835; le32 2835; le32 0; le32 0
+    printf '\100\200\040\0\377\377\377\0'
+} >"$WORK/large1.bmp"
+truncate -s $((14 + 40 + 8 + 2048 * 5461)) "$WORK/large1.bmp"
+settings scene=custom "sceneimg=Z:${WORK//\//\\}\\large1.bmp"
+
+read -r er eg eb <<<"$error_rgb"
+start_saver
+# The one or the other two seconds after the window shows; a busy machine may paint later.
+t0=$(date +%s%N)
+shown=""
+for _ in $(seq 50); do
+    expect_running "(a large picture, left alone)"
+    pid=$(xdotool getwindowpid "$WINDOW" 2>/dev/null)
+    loaded_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    shot "$WORK/shot.png"
+    read -r r g b <<<"$(mean_rgb "$WORK/shot.png" "$surface")"
+    # 16-bit colour: each channel within a step of the file's.
+    if [ $((r - 32)) -le 8 ] && [ $((32 - r)) -le 8 ] && [ $((g - 128)) -le 8 ] &&
+        [ $((128 - g)) -le 8 ] && [ $((b - 64)) -le 8 ] && [ $((64 - b)) -le 8 ]; then
+        shown="the picture"
+    elif [ "$(ink_width "$WORK/shot.png" "$strip")" -eq "$error_strip" ] &&
+        [ $((r - er)) -le 8 ] && [ $((er - r)) -le 8 ] && [ $((b - eb)) -le 8 ] &&
+        [ $((eb - b)) -le 8 ]; then
+        shown="the error over the built-in scene"
+    fi
+    [ -n "$shown" ] && break
+    sleep 0.2
+done
+shown_ms=$((($(date +%s%N) - t0) / 1000000))
+[ -n "$shown" ] || fail "a large picture, left alone: after $shown_ms ms the saver shows" \
+    "neither the picture (32 128 64) nor the error (the surface is $r $g $b)"
+[ -n "$loaded_kb" ] || fail "cannot read the saver's memory (pid '$pid', a large picture)"
+end_saver_by_key "a large picture, left alone"
+
+start_saver
+sleep 1
+expect_running "(a large picture, a key after a second)"
+pid=$(xdotool getwindowpid "$WINDOW" 2>/dev/null)
+keyed_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+xdotool windowfocus "$WINDOW" 2>/dev/null
+t0=$(date +%s%N)
+xdotool key space
+for _ in $(seq 250); do
+    kill -0 "$SAVER" 2>/dev/null || break
+    sleep 0.02
+done
+END_MS=$((($(date +%s%N) - t0) / 1000000))
+expect_end 1 "within five seconds of a key while a large picture loads"
+[ "$CODE" -eq 0 ] || fail "exit code $CODE after a key while a large picture loads$(stderr_tail)"
+echo "a 1-bit picture of 16,384 x 5,461: left alone, $shown after $shown_ms ms, peak" \
+    "$((loaded_kb / 1024)) MB (a broken file: $((usual_kb / 1024)) MB); a key after 1 s" \
+    "(peak $((${keyed_kb:-0} / 1024)) MB by then): ended $END_MS ms after it"
+# Half a second is the goal; the margin is for a machine busy with other work.
+[ "$END_MS" -le 1000 ] || fail "a key while a large picture loads: ended $END_MS ms after it"
+
 echo "COM1, CON, \\\\.\\COM1, a named pipe, a FIFO, run-length files of 122 bytes and 1 KB" \
     "claiming 26,700 x 26,700 and 46,000 x 46,000 pixels, a 1-bit file of 20,000 x 20,000 and" \
     "1.5 GB that is no bitmap as the picture: refused, the error on the credit line over the" \
     "built-in scene, no more memory than with a broken file, and each run ended by a key" \
-    "within a second"
+    "within a second; a key while a large valid picture loads ends the saver at once"

@@ -4,6 +4,7 @@
 #include "platform/controls/Application.h"
 #include "platform/graphics/BitmapFileCases.h"
 #include "platform/graphics/MemoryBuffer.h"
+#include "platform/system/GatedFile.h"
 #include "platform/system/Registry.h"
 #include "scene/SaverScene.h"
 #include "shell/Entry.h"
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #ifndef _WIN32
@@ -66,6 +70,16 @@ protected:
             Form->Surface1->SetBounds(0, 0, 64, 48);
         }
         Form->Surface1->RenderFrame();
+    }
+    // Activation, and the user's picture shown or refused: what the look at the loading
+    // picture sees once its worker has ended, with the clock standing still.
+    void ActivateAndLoad() {
+        Form->FormActivate(Form.get());
+        while (Form->Core().SceneLoading()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Form->SceneCheck()->OnTimer(Form->SceneCheck());
+        }
+        EXPECT_FALSE(Form->SceneCheck()->Enabled());
     }
     void MovePointer(int32_t DX, int32_t DY) {
         System.Cursor.X += DX;
@@ -392,7 +406,7 @@ TEST_F(SaverWindowTest, CustomSceneChoice) {
             WriteSetting("Settings", "sceneimg", Case.Path);
         Create();
         const int32_t Width = Form->BitmapSpriteBack->Bitmap().Width();
-        Form->FormActivate(Form.get());
+        ActivateAndLoad();
         EXPECT_EQ(Form->title1->Caption() == BitmapLoadError, Case.Error) << Case.Scene;
         EXPECT_EQ(Form->BitmapSpriteBack->Bitmap().Width(), Width) << "the scene held stays";
         Form.reset();
@@ -443,7 +457,7 @@ TEST_F(SaverWindowTest, SettingsOfAnyTypeGiveAVisibleSaver) {
         Create();
         const int32_t Width = Form->BitmapSpriteBack->Bitmap().Width();
         Form->FormShow(Form.get());
-        Form->FormActivate(Form.get());
+        ActivateAndLoad();
         Form->FormActivate(Form.get());
         EXPECT_TRUE(Form->Surface1->Active()) << Case.Name;
         EXPECT_EQ(Form->StormSF1->Particles(), Case.Particles) << Case.Name;
@@ -521,7 +535,7 @@ TEST_F(SaverWindowTest, CustomPicturesOfAnyKind) {
         WriteSetting("Settings", "sceneimg", Case.Path);
         Create();
         const int32_t Builtin = Form->BitmapSpriteBack->Bitmap().Width();
-        Form->FormActivate(Form.get());
+        ActivateAndLoad();
         EXPECT_EQ(Form->title1->Caption() == BitmapLoadError, Case.Width == 0);
         const TBitmap& Shown = Form->BitmapSpriteBack->Bitmap();
         EXPECT_EQ(Shown.Width(), Case.Width == 0 ? Builtin : Case.Width);
@@ -531,6 +545,79 @@ TEST_F(SaverWindowTest, CustomPicturesOfAnyKind) {
         Form.reset();
     }
     std::filesystem::remove_all(Folder);
+}
+
+// While the user's picture loads, the built-in scene shows and input is served: a key ends
+// the saver at once and gives the loading up. The picture shows when it comes within two
+// seconds; after that it is given up on, with the error on the credit line.
+TEST_F(SaverWindowTest, ThePictureLoadsWhileInputIsServed) {
+    const std::vector<uint8_t> Picture = test::MakeFile(
+        test::Layout(24, {std::vector<uint8_t>(21, 0xFF), std::vector<uint8_t>(21)}).Size(7, 2));
+    enum TStep : uint8_t { Key, Comes, TooLate };
+    const struct {
+        const char* Name;
+        TStep Step;
+        uint32_t After; // ms since the activation
+    } Cases[] = {
+        {"a key after a second", Key, 1000},
+        {"the picture comes after a second", Comes, 1000},
+        {"the picture comes after two seconds", TooLate, 2000},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ResetRegistry();
+        Closes = 0;
+        WriteSetting("Settings", "scene", "custom");
+        WriteSetting("Settings", "sceneimg", "slow.bmp");
+        Create();
+        const auto Gate = std::make_shared<test::TGatedFile::TGate>();
+        Form->Core().SetPictureOpener([&Picture, Gate](const std::string&) {
+            return std::make_unique<test::TGatedFile>(Picture, Gate);
+        });
+        const int32_t Builtin = Form->BitmapSpriteBack->Bitmap().Width();
+        Form->FormShow(Form.get());
+        Form->FormActivate(Form.get());
+        EXPECT_TRUE(Form->Core().SceneLoading());
+        EXPECT_TRUE(Form->SceneCheck()->Enabled());
+        EXPECT_EQ(Form->BitmapSpriteBack->Bitmap().Width(), Builtin);
+        System.Clock += Case.After;
+        Form->SceneCheck()->OnTimer(Form->SceneCheck());
+        switch (Case.Step) {
+        case Key: {
+            TMsg Msg;
+            Msg.Kind = mkKeyDown;
+            bool Handled = false;
+            Form->AppMessage(Msg, Handled);
+            EXPECT_EQ(Closes, 1);
+            Form.reset();
+            break;
+        }
+        case Comes:
+            Gate->Open = true;
+            while (Form->Core().SceneLoading()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Form->SceneCheck()->OnTimer(Form->SceneCheck());
+            }
+            EXPECT_EQ(Form->BitmapSpriteBack->Bitmap().Width(), 7);
+            EXPECT_EQ(Form->title1->Caption(), CreditLine);
+            break;
+        case TooLate:
+            EXPECT_FALSE(Form->Core().SceneLoading());
+            EXPECT_EQ(Form->BitmapSpriteBack->Bitmap().Width(), Builtin);
+            EXPECT_EQ(Form->title1->Caption(), BitmapLoadError);
+            break;
+        }
+        if (Form) {
+            EXPECT_FALSE(Form->SceneCheck()->Enabled());
+            EXPECT_EQ(Closes, 0);
+        }
+        // A worker given up on lets go of the file once its read returns.
+        Gate->Open = true;
+        for (int Wait = 0; Wait < 1000 && !Gate->Gone; ++Wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(Gate->Gone) << "the worker still holds the file";
+        Form.reset();
+    }
 }
 
 TEST_F(SaverWindowTest, MouseJitterOverTheWindowIsIgnoredSeventeenTimes) {
@@ -997,7 +1084,7 @@ TEST_F(SaverWindowTest, SettingsAreReadOnceARun) {
     Form->FormShow(Form.get());
     WriteSetting("Settings", "scene", "custom");
     WriteSetting("Settings", "sceneimg", "/no/such.bmp");
-    Form->FormActivate(Form.get());
+    ActivateAndLoad();
     EXPECT_EQ(Form->title1->Caption(), CreditLine);
 }
 

@@ -330,6 +330,10 @@ void DecodeBitmapFile(const uint8_t* Data, std::size_t Size, TBitmap& Bitmap) {
     }
 }
 
+void DecodePictureFile(const std::vector<uint8_t>& File, TBitmap& Bitmap) {
+    DecodeBitmapFile(File.data(), File.size(), Bitmap);
+}
+
 std::vector<uint8_t> ReadBitmapFileBytes(TByteSource& File, const TGivenUp& GivenUp) {
     const uint64_t Size = File.Size();
     std::vector<uint8_t> Bytes(static_cast<std::size_t>(std::min<uint64_t>(Size, BitmapHeadBytes)));
@@ -351,29 +355,47 @@ std::vector<uint8_t> ReadBitmapFileBytes(TByteSource& File, const TGivenUp& Give
     return Bytes;
 }
 
+namespace {
+
+void LoadInto(TBitmap& Loaded, const std::string& FileName, const TBitmapDecoder& Decode,
+              const TFileOpener& Open, const TBitmapFinish& Finish, const TGivenUp& GivenUp) {
+    {
+        const std::vector<uint8_t> File = [&] {
+            const std::unique_ptr<TByteSource> Source = Open(FileName);
+            return ReadBitmapFileBytes(*Source, GivenUp);
+        }();
+        if (GivenUp)
+            throw EFOpenError();
+        Decode(File, Loaded);
+    }
+    if (GivenUp)
+        throw EFOpenError();
+    if (Finish)
+        Finish(Loaded);
+}
+
+} // namespace
+
+// A worker given up on frees the picture with its job, as it ends.
+TBitmapLoad::TBitmapLoad(const std::string& FileName, const TBitmapDecoder& Decode,
+                         const TFileOpener& Open, const TBitmapFinish& Finish)
+    : FBitmap(std::make_shared<TBitmap>()),
+      FWorker([Loaded = FBitmap, Decode, Open, FileName, Finish](const TGivenUp& GivenUp) {
+          LoadInto(*Loaded, FileName, Decode, Open, Finish, GivenUp);
+      }) {}
+
+std::shared_ptr<TBitmap> TBitmapLoad::Take() const {
+    FWorker.Result();
+    return FBitmap;
+}
+
 std::shared_ptr<TBitmap> LoadBitmapFile(const std::string& FileName, const TBitmapDecoder& Decode,
                                         const TFileOpener& Open, std::chrono::milliseconds Limit,
                                         const TBitmapFinish& Finish) {
-    auto Loaded = std::make_shared<TBitmap>();
-    RunWithin(
-        [Loaded, Decode, Open, FileName, Finish](const TGivenUp& GivenUp) {
-            {
-                const std::vector<uint8_t> File = [&] {
-                    const std::unique_ptr<TByteSource> Source = Open(FileName);
-                    return ReadBitmapFileBytes(*Source, GivenUp);
-                }();
-                if (GivenUp)
-                    throw EFOpenError();
-                Decode(File, *Loaded);
-            }
-            if (GivenUp)
-                throw EFOpenError();
-            // A worker given up on frees the picture with this job, as it ends.
-            if (Finish)
-                Finish(*Loaded);
-        },
-        Limit);
-    return Loaded;
+    TBitmapLoad Load(FileName, Decode, Open, Finish);
+    if (!Load.WaitFor(Limit))
+        throw EFOpenError();
+    return Load.Take();
 }
 
 } // namespace nivora

@@ -75,6 +75,30 @@ using TBitmapDecoder = std::function<void(const std::vector<uint8_t>& File, TBit
 // pixel format), so that nothing of the picture's size is left to the caller's thread.
 using TBitmapFinish = std::function<void(TBitmap& Bitmap)>;
 
+// DecodeBitmapFile as a TBitmapDecoder: how the saver's picture and its preview are decoded
+// on every platform. The system's decoder, where there is one, decodes alike but holds a
+// lock that every drawing call of the process waits for while it expands a large picture
+// (so a worker given up on would hold up the saver's end), and needs two more copies of it.
+void DecodePictureFile(const std::vector<uint8_t>& File, TBitmap& Bitmap);
+
+// A new bitmap from FileName, loading on a worker as LoadBitmapFile loads it, which its
+// starter looks at without waiting. Dropped before it ends, it gives the worker up, which
+// stops reading and frees what it made at its next step.
+class TBitmapLoad {
+public:
+    TBitmapLoad(const std::string& FileName, const TBitmapDecoder& Decode,
+                const TFileOpener& Open = OpenDiskFile, const TBitmapFinish& Finish = {});
+    bool Ended() const { return FWorker.Ended(); }
+    // Waits up to Limit for the end; whether it came.
+    bool WaitFor(std::chrono::milliseconds Limit) { return FWorker.WaitFor(Limit); }
+    // Once ended: the bitmap, or what Open, the reading, Decode or Finish raised.
+    std::shared_ptr<TBitmap> Take() const;
+
+private:
+    std::shared_ptr<TBitmap> FBitmap;
+    TWorker FWorker;
+};
+
 // A new bitmap from FileName: its bytes (ReadBitmapFileBytes) decoded by Decode and then
 // finished by Finish, all on a worker within Limit (RunWithin), so that neither a slow file
 // nor a long decode keeps the caller waiting longer than that. EFOpenError when they have

@@ -13,9 +13,7 @@
 
 namespace nivora {
 
-namespace {
-
-// What the worker and its caller share; the worker holds it too, so a caller that stops
+// What the worker and its starter share; the worker holds it too, so a starter that stops
 // waiting leaves nothing behind that the worker still writes to.
 struct TWorkState {
     std::mutex Lock;
@@ -24,6 +22,8 @@ struct TWorkState {
     std::exception_ptr Error;
     TGivenUp GivenUp{false};
 };
+
+namespace {
 
 // Small enough that a worker given up on stops within moments, large enough to read fast.
 constexpr std::size_t PieceBytes = 1u << 20;
@@ -54,11 +54,10 @@ std::vector<uint8_t> ReadDiskFile(const std::string& FileName) {
     return Bytes;
 }
 
-void RunWithin(std::function<void(const TGivenUp&)> Job, std::chrono::milliseconds Limit) {
-    auto State = std::make_shared<TWorkState>();
-    std::thread Worker;
+TWorker::TWorker(std::function<void(const TGivenUp&)> Job)
+    : FState(std::make_shared<TWorkState>()) {
     try {
-        Worker = std::thread([State, Job = std::move(Job)] {
+        FThread = std::thread([State = FState, Job = std::move(Job)] {
             std::exception_ptr Error;
             try {
                 Job(State->GivenUp);
@@ -68,22 +67,44 @@ void RunWithin(std::function<void(const TGivenUp&)> Job, std::chrono::millisecon
             const std::lock_guard<std::mutex> Hold(State->Lock);
             State->Error = Error;
             State->Finished = true;
-            State->Done.notify_one();
+            State->Done.notify_all();
         });
     } catch (const std::system_error&) {
         throw EOutOfResources();
     }
-    std::unique_lock<std::mutex> Hold(State->Lock);
-    if (!State->Done.wait_for(Hold, Limit, [&] { return State->Finished; })) {
-        State->GivenUp = true;
-        Hold.unlock();
-        Worker.detach();
-        throw EFOpenError();
+}
+
+TWorker::~TWorker() {
+    if (Ended()) {
+        FThread.join();
+        return;
     }
-    Hold.unlock();
-    Worker.join();
-    if (State->Error)
-        std::rethrow_exception(State->Error);
+    FState->GivenUp = true;
+    FThread.detach();
+}
+
+bool TWorker::Ended() const {
+    const std::lock_guard<std::mutex> Hold(FState->Lock);
+    return FState->Finished;
+}
+
+bool TWorker::WaitFor(std::chrono::milliseconds Limit) {
+    std::unique_lock<std::mutex> Hold(FState->Lock);
+    return FState->Done.wait_for(Hold, Limit, [this] { return FState->Finished; });
+}
+
+void TWorker::Result() const {
+    const std::lock_guard<std::mutex> Hold(FState->Lock);
+    if (FState->Error)
+        std::rethrow_exception(FState->Error);
+}
+
+void RunWithin(std::function<void(const TGivenUp&)> Job, std::chrono::milliseconds Limit) {
+    // At the limit the worker is dropped, which gives it up.
+    TWorker Worker(std::move(Job));
+    if (!Worker.WaitFor(Limit))
+        throw EFOpenError();
+    Worker.Result();
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& FileName, const TFileReader& Reader,

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nivora {
@@ -47,6 +48,32 @@ void ReadPieces(TByteSource& File, uint8_t* To, std::size_t Bytes, const TGivenU
 std::vector<uint8_t> ReadDiskFile(const std::string& FileName);
 
 using TFileReader = std::function<std::vector<uint8_t>(const std::string&)>;
+
+struct TWorkState;
+
+// A job on a thread of its own, which the thread that started it looks at without waiting,
+// or waits for a while. Dropped while the job runs, it tells the job it is given up on and
+// leaves it to end on its own: the job must therefore own or share whatever it works on,
+// and look at GivenUp between its steps.
+class TWorker {
+public:
+    // EOutOfResources when no thread can be made.
+    explicit TWorker(std::function<void(const TGivenUp& GivenUp)> Job);
+    ~TWorker();
+    TWorker(const TWorker&) = delete;
+    TWorker& operator=(const TWorker&) = delete;
+
+    // Whether the job has ended, well or with an error.
+    bool Ended() const;
+    // Waits up to Limit for the end; whether it came.
+    bool WaitFor(std::chrono::milliseconds Limit);
+    // Once ended: what the job raised, raised again; nothing when it ended well.
+    void Result() const;
+
+private:
+    std::shared_ptr<TWorkState> FState;
+    std::thread FThread;
+};
 
 // Job run on a worker thread, waited for at most Limit: at the limit (a share that no longer
 // answers, a long decode) the job is told it is given up on and left to end on its own, and

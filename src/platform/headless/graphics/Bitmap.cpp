@@ -7,12 +7,8 @@ namespace nivora {
 
 void TBitmap::LoadFromFile(const std::string& FileName,
                            const std::function<void(TBitmap&)>& Finish) {
-    const std::shared_ptr<TBitmap> Loaded = LoadBitmapFile(
-        FileName,
-        [](const std::vector<uint8_t>& File, TBitmap& Bitmap) {
-            DecodeBitmapFile(File.data(), File.size(), Bitmap);
-        },
-        OpenDiskFile, FileReadLimit, Finish);
+    const std::shared_ptr<TBitmap> Loaded =
+        LoadBitmapFile(FileName, DecodePictureFile, OpenDiskFile, FileReadLimit, Finish);
     Loaded->FTransparent = FTransparent;
     Swap(*Loaded);
 }
