@@ -79,4 +79,44 @@ void StretchDraw(const TPixelTarget& Target, const TRect& Clip, const TRect& Des
     }
 }
 
+std::unique_ptr<TBitmap> FitPicture(const TBitmap& Source, int32_t Room) {
+    auto Fitted = std::make_unique<TBitmap>();
+    Fitted->SetPixelFormat(pf24bit);
+    if (Source.Empty() || Room <= 0)
+        return Fitted;
+    const int64_t SW = Source.Width();
+    const int64_t SH = Source.Height();
+    const int64_t Long = std::max(SW, SH);
+    const auto W = static_cast<int32_t>(std::max<int64_t>(1, SW * Room / Long));
+    const auto H = static_cast<int32_t>(std::max<int64_t>(1, SH * Room / Long));
+    Fitted->SetSize(W, H);
+    constexpr int64_t Samples = 4;
+    for (int32_t Y = 0; Y < H; ++Y) {
+        uint8_t* Row = Fitted->ScanLine(Y);
+        for (int32_t X = 0; X < W; ++X) {
+            // Sample centres spread evenly over the part [X, X+1) x [Y, Y+1) stands for.
+            const int64_t NX = std::min(Samples, std::max<int64_t>(1, SW / W));
+            const int64_t NY = std::min(Samples, std::max<int64_t>(1, SH / H));
+            uint32_t Sum[3] = {};
+            for (int64_t J = 0; J < NY; ++J) {
+                const int64_t SY = ((2 * (Y * NY + J) + 1) * SH) / (2 * H * NY);
+                for (int64_t I = 0; I < NX; ++I) {
+                    const int64_t SX = ((2 * (X * NX + I) + 1) * SW) / (2 * W * NX);
+                    const uint32_t RGB =
+                        Source.PixelRGB(static_cast<int32_t>(SX), static_cast<int32_t>(SY));
+                    Sum[0] += RGB & 0xFF;
+                    Sum[1] += RGB >> 8 & 0xFF;
+                    Sum[2] += RGB >> 16 & 0xFF;
+                }
+            }
+            const auto N = static_cast<uint32_t>(NX * NY);
+            // Stored blue, green, red.
+            Row[3 * X] = static_cast<uint8_t>((Sum[0] + N / 2) / N);
+            Row[3 * X + 1] = static_cast<uint8_t>((Sum[1] + N / 2) / N);
+            Row[3 * X + 2] = static_cast<uint8_t>((Sum[2] + N / 2) / N);
+        }
+    }
+    return Fitted;
+}
+
 } // namespace nivora

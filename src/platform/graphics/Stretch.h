@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace nivora {
 
@@ -24,5 +25,11 @@ struct TPixelTarget {
 // frame's background wants.
 void StretchDraw(const TPixelTarget& Target, const TRect& Clip, const TRect& DestRect,
                  const TBitmap& Source);
+
+// Source made to fit a square of Room pixels a side, its proportions kept and every side at
+// least a pixel: a new 24-bit picture, each pixel the mean of up to 4 x 4 source pixels
+// spread over the part it stands for, so that a thumbnail is smooth at a small, fixed cost
+// however large the source. Empty for an empty source or no room.
+std::unique_ptr<TBitmap> FitPicture(const TBitmap& Source, int32_t Room);
 
 } // namespace nivora

@@ -88,3 +88,41 @@ TEST(StretchTest, ConvertsAPictureOfAnotherFormat) {
 }
 
 } // namespace
+
+// A thumbnail: proportions kept within the square, each pixel the mean of the part it stands
+// for (a fine pattern of black and white comes out grey), a small picture kept as it is.
+TEST(FitPictureTest, ShrinksSmoothlyKeepingProportions) {
+    TBitmap Stripes;
+    Stripes.SetPixelFormat(pf24bit);
+    Stripes.SetSize(400, 100);
+    for (int32_t Y = 0; Y < 100; ++Y)
+        for (int32_t X = 0; X < 400; ++X)
+            Stripes.SetPixelRGB(X, Y, X % 2 == 0 ? 0xFFFFFF : 0x000000);
+    TBitmap Tiny;
+    Tiny.SetPixelFormat(pf16bit);
+    Tiny.SetSize(1, 3);
+    for (int32_t Y = 0; Y < 3; ++Y)
+        Tiny.SetPixelRGB(0, Y, 0x00FF00);
+    struct {
+        const char* Name;
+        const TBitmap& Source;
+        int32_t Room;
+        int32_t Width, Height;
+        uint32_t Pixel; // at (0, 0)
+    } const Cases[] = {
+        {"wide stripes", Stripes, 40, 40, 10, 0x808080},
+        {"a pixel wide, three high", Tiny, 9, 3, 9, 0x00FF00},
+        {"no room", Stripes, 0, 0, 0, 0},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::unique_ptr<TBitmap> Fitted = FitPicture(C.Source, C.Room);
+        EXPECT_EQ(Fitted->PixelFormat(), pf24bit);
+        EXPECT_EQ(Fitted->Width(), C.Width);
+        EXPECT_EQ(Fitted->Height(), C.Height);
+        if (C.Width > 0) {
+            EXPECT_EQ(Fitted->PixelRGB(0, 0), C.Pixel);
+            EXPECT_EQ(Fitted->PixelRGB(C.Width - 1, C.Height - 1), C.Pixel);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "platform/win32/controls/PicturePreview.h"
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Stretch.h"
 #include "platform/win32/core/WideText.h"
 #include "platform/win32/graphics/DibHeader.h"
 
@@ -74,15 +75,15 @@ HGLOBAL MakeTemplate() {
     return Memory;
 }
 
-// The picture as the saver loads it, so that the preview shows what the saver will: the
-// same colours, and nothing that is no disk file is read. nullptr for anything else.
-HBITMAP LoadPicture(const std::string& Path) {
-    TBitmap Picture;
-    try {
-        Picture.LoadFromFile(Path);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+// Until the area is known; about its size on a screen of 96 DPI.
+constexpr int DefaultRoom = 120;
+// The sunken edge Draw puts round the picture, a side.
+constexpr int EdgeWidth = 2;
+constexpr UINT_PTR LoadTimer = 1;
+constexpr UINT LoadCheckDelay = 50;
+
+// A DIB section of the fitted picture, which is small; nullptr when none can be made.
+HBITMAP MakeSection(const TBitmap& Picture) {
     TDibHeader Info;
     if (!MakeDibHeader(Info, Picture.PixelFormat(), Picture.Width(), Picture.Height(),
                        Picture.HasPalette() ? &Picture.Palette() : nullptr))
@@ -101,8 +102,7 @@ HBITMAP LoadPicture(const std::string& Path) {
 TPicturePreview::TPicturePreview() : FTemplate(MakeTemplate()) {}
 
 TPicturePreview::~TPicturePreview() {
-    if (FPicture != nullptr)
-        DeleteObject(FPicture);
+    SetPicture(nullptr);
     if (FTemplate != nullptr)
         GlobalFree(FTemplate);
 }
@@ -122,6 +122,7 @@ UINT_PTR CALLBACK TPicturePreview::HookProc(HWND Dialog, UINT Msg, WPARAM WParam
         auto* Self = reinterpret_cast<TPicturePreview*>(
             reinterpret_cast<const OPENFILENAMEW*>(LParam)->lCustData);
         SetWindowLongPtrA(Dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(Self));
+        Self->FDialog = Dialog;
         Self->FArea = GetDlgItem(Dialog, AreaId);
         return TRUE;
     }
@@ -131,6 +132,9 @@ UINT_PTR CALLBACK TPicturePreview::HookProc(HWND Dialog, UINT Msg, WPARAM WParam
     if (Msg == WM_NOTIFY &&
         reinterpret_cast<const NMHDR*>(LParam)->code == static_cast<UINT>(CDN_SELCHANGE)) {
         Self->Select(GetParent(Dialog));
+    } else if (Msg == WM_TIMER && WParam == LoadTimer) {
+        Self->CheckLoad(GetTickCount());
+        return TRUE;
     } else if (Msg == WM_DRAWITEM && WParam == AreaId) {
         Self->Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(LParam));
         return TRUE;
@@ -140,15 +144,63 @@ UINT_PTR CALLBACK TPicturePreview::HookProc(HWND Dialog, UINT Msg, WPARAM WParam
 
 void TPicturePreview::Select(HWND FileDialog) {
     wchar_t Path[32768] = {};
-    HBITMAP Picture = nullptr;
     if (SendMessageW(FileDialog, CDM_GETFILEPATH, sizeof Path / sizeof Path[0],
                      reinterpret_cast<LPARAM>(Path)) > 0)
-        Picture = LoadPicture(NarrowUntilNul(Path, sizeof Path / sizeof Path[0]));
+        Show(NarrowUntilNul(Path, sizeof Path / sizeof Path[0]));
+    else
+        Show({});
+}
+
+void TPicturePreview::Show(const std::string& Path) {
+    FLoad.reset();
+    SetPicture(nullptr);
+    if (Path.empty())
+        return;
+    try {
+        // Loaded as the saver loads it, so that the preview shows what the saver will: the
+        // same colours, and nothing that is no disk file is read. Fitted on the worker: the
+        // whole picture is freed there.
+        FLoad = std::make_unique<TBitmapLoad>(
+            Path, DecodePictureFile, FOpen,
+            [Room = Room()](TBitmap& Loaded) { Loaded.Exchange(*FitPicture(Loaded, Room)); });
+    } catch (const std::exception&) {
+        return;
+    }
+    FLoadStarted = GetTickCount();
+    if (FDialog != nullptr)
+        SetTimer(FDialog, LoadTimer, LoadCheckDelay, nullptr);
+}
+
+void TPicturePreview::CheckLoad(DWORD Now) {
+    if (!FLoad)
+        return;
+    if (FLoad->Ended()) {
+        try {
+            SetPicture(MakeSection(*FLoad->Take()));
+        } catch (const std::exception&) {
+        }
+        FLoad.reset();
+    } else if (Now - FLoadStarted >= static_cast<DWORD>(FileReadLimit.count())) {
+        FLoad.reset();
+    }
+    if (!FLoad && FDialog != nullptr)
+        KillTimer(FDialog, LoadTimer);
+}
+
+void TPicturePreview::SetPicture(HBITMAP Picture) {
     if (FPicture != nullptr)
         DeleteObject(FPicture);
     FPicture = Picture;
     if (FArea != nullptr)
         InvalidateRect(FArea, nullptr, TRUE);
+}
+
+int TPicturePreview::Room() const {
+    RECT Area{0, 0, DefaultRoom + 2 * EdgeWidth, DefaultRoom + 2 * EdgeWidth};
+    if (FArea != nullptr)
+        GetClientRect(FArea, &Area);
+    return std::max(1, static_cast<int>(std::min(Area.right - Area.left, Area.bottom - Area.top)) -
+                           2 * EdgeWidth);
 }
 
 void TPicturePreview::Draw(const DRAWITEMSTRUCT& Item) const {
@@ -159,21 +211,14 @@ void TPicturePreview::Draw(const DRAWITEMSTRUCT& Item) const {
     if (FPicture == nullptr || GetObjectA(FPicture, sizeof Info, &Info) == 0 || Info.bmWidth <= 0 ||
         Info.bmHeight == 0)
         return;
-    const int PictureWidth = Info.bmWidth;
-    const int PictureHeight = std::abs(Info.bmHeight);
-    const int Room = std::max(1L, std::min(Area.right - Area.left, Area.bottom - Area.top));
-    // Fitted into a square of the area, proportions kept.
-    const int Long = std::max(PictureWidth, PictureHeight);
-    const int W = std::max(1, ::MulDiv(PictureWidth, Room, Long));
-    const int H = std::max(1, ::MulDiv(PictureHeight, Room, Long));
+    // Fitted when it was loaded: centred as it is, cut to the area should that have shrunk.
+    const int W = std::min<int>(Info.bmWidth, Area.right - Area.left);
+    const int H = std::min<int>(std::abs(Info.bmHeight), Area.bottom - Area.top);
     const int X = Area.left + (Area.right - Area.left - W) / 2;
     const int Y = Area.top + (Area.bottom - Area.top - H) / 2;
     HDC Source = CreateCompatibleDC(Item.hDC);
     const HGDIOBJ Old = SelectObject(Source, FPicture);
-    const int OldMode = SetStretchBltMode(Item.hDC, HALFTONE);
-    SetBrushOrgEx(Item.hDC, 0, 0, nullptr);
-    StretchBlt(Item.hDC, X, Y, W, H, Source, 0, 0, PictureWidth, PictureHeight, SRCCOPY);
-    SetStretchBltMode(Item.hDC, OldMode);
+    BitBlt(Item.hDC, X, Y, W, H, Source, 0, 0, SRCCOPY);
     SelectObject(Source, Old);
     DeleteDC(Source);
 }
