@@ -48,12 +48,13 @@ HWND PreviewChild(HWND Host) {
 }
 
 // Runs Steps one after the other on a timer while RunPreview has the thread; a last step
-// destroys the host, so that a preview that misses its end still returns.
+// destroys the host, so that a preview that misses its end still returns. That one comes two
+// seconds after the others: a busy machine may take longer than a tick to see an end.
 class TTimedSteps {
 public:
     explicit TTimedSteps(std::vector<std::function<void()>> Steps) : FSteps(std::move(Steps)) {
         Current = this;
-        FTimer = SetTimer(nullptr, 0, 150, Tick);
+        FTimer = SetTimer(nullptr, 0, TickMs, Tick);
     }
     ~TTimedSteps() {
         KillTimer(nullptr, FTimer);
@@ -70,13 +71,16 @@ private:
         TTimedSteps& Self = *Current;
         if (Self.FNext < Self.FSteps.size())
             Self.FSteps[Self.FNext++]();
-        else if (Self.Fallback)
+        else if (Self.Fallback && ++Self.FWaited * TickMs >= FallbackMs)
             std::exchange(Self.Fallback, nullptr)();
     }
 
+    static constexpr UINT TickMs = 150;
+    static constexpr UINT FallbackMs = 2000;
     static inline TTimedSteps* Current = nullptr;
     std::vector<std::function<void()>> FSteps;
     std::size_t FNext = 0;
+    UINT FWaited = 0;
     UINT_PTR FTimer = 0;
 };
 
