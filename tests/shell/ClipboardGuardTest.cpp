@@ -358,6 +358,8 @@ TEST_F(ClipboardGuardTest, OnlyTheFirstTextFormIsKept) {
 // where that was covered before anything could read it, the saver's picture stays.
 TEST_F(ClipboardGuardTest, LateReadsAndQuickChangesNeverBringOlderContentBack) {
     using namespace std::chrono_literals;
+    constexpr auto Moment = 100ms;
+    constexpr auto Slow = 1000ms;
     const std::vector<TClipboardFormat> A = {{cfText, ClipText("secret A")}};
     const std::vector<TClipboardFormat> B = {{cfText, ClipText("copy B")}};
     const std::vector<TClipboardFormat> C = {{Html, ClipText("<i>copy C</i>")}};
@@ -432,15 +434,17 @@ TEST_F(ClipboardGuardTest, LateReadsAndQuickChangesNeverBringOlderContentBack) {
         Clipboard().Clear();
         Clipboard().Close();
         for (const TClipboardFormat& F : Content)
-            PutMemoryClipboardDelayed(F.Format, F.Data, 300ms);
+            PutMemoryClipboardDelayed(F.Format, F.Data, Slow);
     };
     for (const auto& Case : Cases) {
         if (Case.StartOffered)
             Offer(*Case.Start);
         else
             Copy(*Case.Start);
-        // A moment far shorter than any slow read here, so each of them ends late.
-        TClipboardGuard CaseGuard(10ms, Unhurried);
+        // A moment far shorter than any slow read here, so each of them ends late, and long
+        // enough for a quick read of a screen's picture on a busy machine under the
+        // sanitizers (at 10 ms, such reads ended late now and then too).
+        TClipboardGuard CaseGuard(Moment, Unhurried);
         CaseGuard.SetSaverSizes({SaverWindow, FirstMonitor, SecondMonitor});
         CaseGuard.Save();
         for (const TStep& Step : Case.Meanwhile) {
@@ -453,7 +457,7 @@ TEST_F(ClipboardGuardTest, LateReadsAndQuickChangesNeverBringOlderContentBack) {
                 Offer(*Step.Content);
                 break;
             case SlowLook:
-                SetMemoryClipboardListDelay(300ms);
+                SetMemoryClipboardListDelay(Slow);
                 break;
             case Notice:
                 CaseGuard.ClipboardChanged();
