@@ -613,30 +613,63 @@ TEST(BitmapFileBoundTest, EveryKindIsBoundedFromItsHeadersBeforeAnythingIsMade) 
     }
 }
 
-// A whole load of the largest picture: the decode's bitmap is the only large thing made, and
-// the peak stays within the bound and the file's bytes.
-TEST(BitmapFileBoundTest, TheLargestPictureLoadsWithinItsBound) {
-    const auto Watch = std::make_shared<TVirtualFile::TWatch>();
-    const TBigFile File = BigFile(8, MaxPictureSide, MaxPictureSide, bcRle8);
+// Whole loads of the largest pictures of each kind, converted to 16 bits on the worker as the
+// saver shows them. At its peak the load holds the file's pixel data and the decoded
+// picture, or the decoded picture and its 16-bit copy, whichever is more; nothing else of
+// the picture's size. (So a 24-bit picture just under the bound takes about twice the bound,
+// and the largest 8-bit one three times: the decoded picture, then its 16-bit copy of twice
+// its size.)
+TEST(BitmapFileBoundTest, TheLargestPicturesLoadWithinTheirBoundAndTheirShownCopy) {
+    const int32_t Side = MaxPictureSide;
+    const int32_t Rows = static_cast<int32_t>(MaxPictureBytes / (3 * int64_t{Side}));
+    const struct {
+        const char* Name;
+        TBigFile File;
+        int32_t Height;
+        uint64_t FileBytes;   // its pixel data, held while it is decoded
+        uint64_t LoadedBytes; // as decoded
+    } Cases[] = {
+        {"8-bit run-length, largest square", BigFile(8, Side, Side, bcRle8), Side, 4,
+         uint64_t{Side} * Side},
+        {"1-bit, just under", BigFile(1, Side, Rows), Rows, uint64_t{Side} / 8 * Rows,
+         uint64_t{Side} * 3 * Rows},
+        {"24-bit, just under", BigFile(24, Side, Rows), Rows, uint64_t{Side} * 3 * Rows,
+         uint64_t{Side} * 3 * Rows},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const auto Watch = std::make_shared<TVirtualFile::TWatch>();
 #ifdef __linux__
-    ResetPeak();
-    const uint64_t Before = StatusBytes("VmRSS:");
+        ResetPeak();
+        const uint64_t Before = StatusBytes("VmRSS:");
 #endif
-    const auto Loaded = LoadBitmapFile(
-        "largest.bmp",
-        [](const std::vector<uint8_t>& Bytes, TBitmap& B) {
-            DecodeBitmapFile(Bytes.data(), Bytes.size(), B);
-        },
-        Opener(File, Watch), std::chrono::hours(1));
-    EXPECT_EQ(Loaded->Width(), MaxPictureSide);
-    EXPECT_EQ(Loaded->Height(), MaxPictureSide);
+        const auto Loaded = LoadBitmapFile("largest.bmp", DecodePictureFile, Opener(C.File, Watch),
+                                           std::chrono::hours(1), [](TBitmap& B) {
+                                               TBitmap Shown;
+                                               Shown.SetPixelFormat(pf16bit);
+                                               Shown.SetSize(B.Width(), B.Height());
+                                               Shown.Draw(0, 0, B);
+                                               B.Exchange(Shown);
+                                           });
+        EXPECT_EQ(Loaded->Width(), Side);
+        EXPECT_EQ(Loaded->Height(), C.Height);
+        EXPECT_EQ(Loaded->PixelFormat(), pf16bit);
 #ifdef __linux__
-    const uint64_t Peak = StatusBytes("VmHWM:") - Before;
-    std::printf("peak while loading a %d x %d picture: %llu MB above the start\n", MaxPictureSide,
-                MaxPictureSide, static_cast<unsigned long long>(Peak >> 20));
-    // The sanitizer's shadow of the bitmap comes on top: an eighth of it.
-    EXPECT_LE(Peak, static_cast<uint64_t>(MaxPictureBytes) * 9 / 8 + (uint64_t{16} << 20));
+        const uint64_t Peak = StatusBytes("VmHWM:") - Before;
+        const uint64_t Shown = uint64_t{Side} * 2 * static_cast<uint64_t>(C.Height);
+        const uint64_t Expected = std::max(C.FileBytes + C.LoadedBytes, C.LoadedBytes + Shown);
+        std::printf("peak while loading %s (%d x %d) and converting it to 16 bits: %llu MB "
+                    "above the start; file's pixels %llu MB, decoded %llu MB, shown %llu MB\n",
+                    C.Name, Side, C.Height, static_cast<unsigned long long>(Peak >> 20),
+                    static_cast<unsigned long long>(C.FileBytes >> 20),
+                    static_cast<unsigned long long>(C.LoadedBytes >> 20),
+                    static_cast<unsigned long long>(Shown >> 20));
+        // The sanitizer's shadow of it comes on top, an eighth; any further copy would be
+        // far more than the slack.
+        EXPECT_LE(Peak, Expected * 9 / 8 + (uint64_t{64} << 20));
 #endif
+        Loaded->SetSize(0, 0);
+    }
 }
 
 // The decode and the finishing step share the read's worker and its time limit: a long one
