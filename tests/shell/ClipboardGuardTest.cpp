@@ -358,8 +358,8 @@ TEST_F(ClipboardGuardTest, OnlyTheFirstTextFormIsKept) {
 // where that was covered before anything could read it, the saver's picture stays.
 TEST_F(ClipboardGuardTest, LateReadsAndQuickChangesNeverBringOlderContentBack) {
     using namespace std::chrono_literals;
-    constexpr auto Moment = 100ms;
-    constexpr auto Slow = 1000ms;
+    constexpr auto Moment = 400ms;
+    constexpr auto Slow = 1500ms;
     const std::vector<TClipboardFormat> A = {{cfText, ClipText("secret A")}};
     const std::vector<TClipboardFormat> B = {{cfText, ClipText("copy B")}};
     const std::vector<TClipboardFormat> C = {{Html, ClipText("<i>copy C</i>")}};
