@@ -142,6 +142,8 @@ struct TClipboardGuard::TReading {
     // The clipboard let go again.
     bool Released = false;
     int32_t Notices = 0;
+    // The clipboard's number when the newest of those notices came.
+    uint32_t Noticed = 0;
     // What the clipboard's number was when it was read, or found busy.
     uint32_t Sequence = 0;
     std::optional<TClipboardLook> Result;
@@ -173,18 +175,21 @@ std::optional<TClipboardLook> TClipboardGuard::Look(bool TakeCopy,
 }
 
 void TClipboardGuard::StartReading(bool AtStart) {
+    const uint32_t Noticed = TClipboard::SequenceNumber();
     // Changes noticed before the newest read has begun are all seen by it.
     if (!AtStart && !FReadings.empty()) {
         TReading& Last = *FReadings.back();
         std::lock_guard Lock(Last.Lock);
         if (!Last.AtStart && !Last.Looking) {
             ++Last.Notices;
+            Last.Noticed = Noticed;
             return;
         }
     }
     auto Reading = std::make_shared<TReading>();
     Reading->AtStart = AtStart;
     Reading->Notices = AtStart ? 0 : 1;
+    Reading->Noticed = Noticed;
     // At the start a picture of the screen is the user's, taken before the saver.
     auto Sizes = AtStart ? std::vector<TPictureSize>{} : FSaverSizes;
     try {
@@ -246,6 +251,10 @@ void TClipboardGuard::Apply(TReading& Reading) {
         return;
     TSeen& Seen = FSeen[Reading.Sequence];
     Seen.Notices += Reading.Notices;
+    // The clipboard changed again between the notice and the read (a thread not yet
+    // scheduled, another program holding it): what was noticed was covered unread.
+    if (!Reading.AtStart && Reading.Sequence != Reading.Noticed)
+        ++Seen.Notices;
     if (!Reading.Result || Seen.Read)
         return;
     Seen.Read = true;

@@ -89,8 +89,9 @@ private:
         // False: the clipboard stayed busy, and what it held then is not known.
         bool Read = false;
         bool SaverPicture = false;
-        // How many change notices this state answers: more than one means changes before it
-        // were covered before they could be read.
+        // How many changes this state stands for: the notices its reads answer, and one more
+        // for each read that found the clipboard changed since its notice. More than one
+        // means changes before it were covered before they could be read.
         int32_t Notices = 0;
         // None when not known or too large to hold.
         std::shared_ptr<const std::vector<TClipboardFormat>> Copy;

@@ -287,6 +287,30 @@ TEST_F(ClipboardGuardTest, ACopyCoveredBeforeItWasReadBringsNothingOlderBack) {
 }
 
 #ifndef _WIN32
+// Another program already holds the clipboard to put a picture of the saver there when the
+// notice of the copy before it comes, so the read begins only after the picture, and no
+// second notice comes before the restore: the copy is gone, and nothing older may come back.
+TEST_F(ClipboardGuardTest, ACopyCoveredBeforeItsReadBeganBringsNothingOlderBack) {
+    using namespace std::chrono_literals;
+    // Over before the read's first retry, so the picture is put while the read waits.
+    TClipboardGuard Quick(10ms, Unhurried);
+    Quick.SetSaverSizes({SaverWindow});
+    Copy({{cfText, ClipText("password")}});
+    Quick.Save();
+    ASSERT_TRUE(Quick.Settle(Unhurried));
+    ASSERT_TRUE(Quick.HasSaved());
+    Copy({{cfText, ClipText("copied meanwhile")}});
+    OpenWhenFree();
+    Quick.ClipboardChanged();
+    Clipboard().Clear();
+    for (const TClipboardFormat& F : Screenshot)
+        Clipboard().SetData(F.Format, F.Data);
+    Clipboard().Close();
+    ASSERT_TRUE(Quick.Settle(Unhurried));
+    EXPECT_FALSE(Quick.Restore());
+    ExpectOnClipboard(Screenshot);
+}
+
 TEST_F(ClipboardGuardTest, OwnerThatDoesNotAnswerIsNotWaitedFor) {
     Copy({{cfText, ClipText("rendered on request")}});
     SetMemoryClipboardOwnerHung(true);
