@@ -363,7 +363,7 @@ inline std::vector<TFieldCase> FieldCases() {
     int N = 0;
     for (const TWidth& W : Widths) {
         const uint32_t Max = (1u << W.Bits) - 1;
-        const auto RGB = [](uint32_t R, uint32_t G, uint32_t B) { return R << 16 | G << 8 | B; };
+        const auto Packed = [](uint32_t R, uint32_t G, uint32_t B) { return R << 16 | G << 8 | B; };
         Cases.push_back({Names[N++],
                          W.Bits,
                          W.Bits,
@@ -374,9 +374,9 @@ inline std::vector<TFieldCase> FieldCases() {
                           {0, 0, 0},
                           {W.Mid, W.High, W.Low},
                           {Max, 0, Max}},
-                         {0xFFFFFF, RGB(W.LowShown, W.MidShown, W.HighShown),
-                          RGB(W.HighShown, W.LowShown, W.MidShown), 0,
-                          RGB(W.MidShown, W.HighShown, W.LowShown), 0xFF00FF}});
+                         {0xFFFFFF, Packed(W.LowShown, W.MidShown, W.HighShown),
+                          Packed(W.HighShown, W.LowShown, W.MidShown), 0,
+                          Packed(W.MidShown, W.HighShown, W.LowShown), 0xFF00FF}});
     }
     Cases.push_back({"2-3-1",
                      2,
