@@ -55,16 +55,22 @@ rle_bomb() { # file bits side
         printf '\xff\x01\x00\x01'
     } >"$1"
 }
+# A 1-bit file of WIDTH x HEIGHT whose pixels are all the first colour (given as printf's
+# octal escapes of blue, green and red); sparse, so it takes no disk.
+one_bit_bmp() { # file width height first-colour
+    local size=$((14 + 40 + 8 + ($2 + 31) / 32 * 4 * $3))
+    {
+        printf 'BM'
+        le32 "$size"; le32 0; le32 $((14 + 40 + 8))
+        le32 40; le32 "$2"; le32 "$3"; le16 1; le16 1; le32 0
+        le32 0; le32 2835; le32 2835; le32 0; le32 0
+        printf "$4"'\0\377\377\377\0'
+    } >"$1"
+    truncate -s "$size" "$1"
+}
 # A 1-bit file of 20,000 x 20,000 pixels (48 MB, 1.2 GB as loaded), and 1.5 GB that is no
 # bitmap at all (sparse: it takes no disk).
-{
-    printf 'BM'
-    le32 $((14 + 40 + 8 + 2500 * 20000)); le32 0; le32 $((14 + 40 + 8))
-    le32 40; le32 20000; le32 20000; le16 1; le16 1; le32 0
-    le32 0; le32 2835; le32 2835; le32 0; le32 0
-    printf '\0\0\0\0\377\377\377\0'
-} >"$WORK/huge1.bmp"
-truncate -s $((14 + 40 + 8 + 2500 * 20000)) "$WORK/huge1.bmp"
+one_bit_bmp "$WORK/huge1.bmp" 20000 20000 '\0\0\0'
 truncate -s 1536M "$WORK/notabitmap.bmp"
 rle_bomb "$WORK/bomb4.bmp" 4 26700
 rle_bomb "$WORK/bomb8.bmp" 8 46000
@@ -106,14 +112,7 @@ done
 # as loaded), every pixel the first colour. It loads for a while, and the saver is no less
 # quick to end meanwhile: a key a second after the window showed ends it within half a
 # second. Left alone, it shows the picture, or the error once two seconds have passed.
-{
-    printf 'BM'
-    le32 $((14 + 40 + 8 + 2048 * 5461)); le32 0; le32 $((14 + 40 + 8))
-    le32 40; le32 16384; le32 5461; le16 1; le16 1; le32 0
-    le32 0; le32 2835; le32 2835; le32 0; le32 0
-    printf '\100\200\040\0\377\377\377\0'
-} >"$WORK/large1.bmp"
-truncate -s $((14 + 40 + 8 + 2048 * 5461)) "$WORK/large1.bmp"
+one_bit_bmp "$WORK/large1.bmp" 16384 5461 '\100\200\040'
 settings scene=custom "sceneimg=Z:${WORK//\//\\}\\large1.bmp"
 
 read -r er eg eb <<<"$error_rgb"

@@ -292,7 +292,7 @@ TEST_F(ClipboardGuardTest, ACopyCoveredBeforeItWasReadBringsNothingOlderBack) {
 // second notice comes before the restore: the copy is gone, and nothing older may come back.
 TEST_F(ClipboardGuardTest, ACopyCoveredBeforeItsReadBeganBringsNothingOlderBack) {
     using namespace std::chrono_literals;
-    // Over before the read's first retry, so the picture is put while the read waits.
+    // Far shorter than the read waits for a held clipboard: the picture is put meanwhile.
     TClipboardGuard Quick(10ms, Unhurried);
     Quick.SetSaverSizes({SaverWindow});
     Copy({{cfText, ClipText("password")}});
