@@ -195,6 +195,47 @@ struct TPine {
     uint32_t Seed;
 };
 
+// A pine's tiers, from the lowest up, with the random numbers each one's snow takes: drawn
+// in one place, so that the picture and the surface the snow lands on cannot part.
+struct TPineTier {
+    double Top;
+    double Bottom;
+    double Half;
+    int Lobes;
+    // One for each point of the tier's snow.
+    std::vector<double> SnowJitter;
+};
+struct TPineShape {
+    double Trunk;
+    double HalfWidth;
+    double Top;
+    double TierHeight;
+    std::vector<TPineTier> Tiers;
+};
+TPineShape PineShape(const TPine& P) {
+    TSeededRandom Random(P.Seed);
+    TPineShape Shape;
+    Shape.Trunk = P.Height * 0.09;
+    Shape.HalfWidth = P.Height * 0.28;
+    const int Tiers = P.Height > 60 ? 7 : (P.Height > 20 ? 5 : 4);
+    Shape.Top = P.Base - P.Height;
+    const double Bottom = P.Base - Shape.Trunk;
+    const double Step = 0.6;
+    Shape.TierHeight = (Bottom - Shape.Top) / (1 + Step * (Tiers - 1));
+    for (int T = 0; T < Tiers; ++T) {
+        TPineTier Tier;
+        Tier.Bottom = Bottom - T * Step * Shape.TierHeight;
+        Tier.Top = Tier.Bottom - Shape.TierHeight;
+        const double Height = (Tier.Bottom - Shape.Top) / (Bottom - Shape.Top);
+        Tier.Half = Shape.HalfWidth * (0.16 + 0.84 * Height) * Random.Uniform(0.93, 1.05);
+        Tier.Lobes = Tier.Half > 14 ? 4 : (Tier.Half > 6 ? 3 : 2);
+        for (int I = 0; I <= Tier.Lobes * 10; ++I)
+            Tier.SnowJitter.push_back(Random.Uniform(0.85, 1.1));
+        Shape.Tiers.push_back(std::move(Tier));
+    }
+    return Shape;
+}
+
 void PaintPineShadow(TRgbImage& Image, const TPine& P) {
     SoftBlob(Image, P.X - P.Height * 0.28, P.Base + P.Height * 0.02, P.Height * 0.34,
              P.Height * 0.05, Hex(0x24305E), 0.38 * (1 - P.Haze));
@@ -227,9 +268,11 @@ TPolygon TierOutline(double X, double Top, double Bottom, double Half, int Lobes
 }
 
 void PaintPine(TRgbImage& Image, const TPine& P) {
-    TSeededRandom Random(P.Seed);
-    const double Trunk = P.Height * 0.09;
-    const double HalfWidth = P.Height * 0.28;
+    const TPineShape Shape = PineShape(P);
+    const double Trunk = Shape.Trunk;
+    const double HalfWidth = Shape.HalfWidth;
+    const double Top = Shape.Top;
+    const double TierHeight = Shape.TierHeight;
     const TRgb NeedleDark = Mix(Hex(0x0A1C1E), Haze, P.Haze);
     const TRgb NeedleLit = Mix(Hex(0x1F433D), Haze, P.Haze);
     const TRgb SnowLit = Mix(Hex(0xF4F7FF), Haze, P.Haze * 0.75);
@@ -243,12 +286,6 @@ void PaintPine(TRgbImage& Image, const TPine& P) {
                  [&](int32_t X, int32_t) {
                      return Mix(X < P.X ? Hex(0x22160F) : Hex(0x4A3024), Haze, P.Haze);
                  });
-
-    const int Tiers = P.Height > 60 ? 7 : (P.Height > 20 ? 5 : 4);
-    const double Top = P.Base - P.Height;
-    const double Bottom = P.Base - Trunk;
-    const double Step = 0.6;
-    const double TierHeight = (Bottom - Top) / (1 + Step * (Tiers - 1));
 
     // The tier being painted, as coverage, so that its snow stays inside it.
     // Tiers may come out a little wider than HalfWidth.
@@ -264,12 +301,11 @@ void PaintPine(TRgbImage& Image, const TPine& P) {
         return static_cast<std::size_t>(Y - Y0) * MaskW + static_cast<std::size_t>(X - X0);
     };
 
-    for (int T = 0; T < Tiers; ++T) {
-        const double TierBottom = Bottom - T * Step * TierHeight;
-        const double TierTop = TierBottom - TierHeight;
-        const double Height = (TierBottom - Top) / (Bottom - Top);
-        const double Half = HalfWidth * (0.16 + 0.84 * Height) * Random.Uniform(0.93, 1.05);
-        const int Lobes = Half > 14 ? 4 : (Half > 6 ? 3 : 2);
+    for (const TPineTier& Tier : Shape.Tiers) {
+        const double TierBottom = Tier.Bottom;
+        const double TierTop = Tier.Top;
+        const double Half = Tier.Half;
+        const int Lobes = Tier.Lobes;
         const double Arch = TierHeight * 0.14;
         const double Sag = TierHeight * 0.10;
         const TPolygon Outline = TierOutline(P.X, TierTop, TierBottom, Half, Lobes, Arch, Sag);
@@ -299,7 +335,7 @@ void PaintPine(TRgbImage& Image, const TPine& P) {
             const double Phase = (U + 1) / 2 * Lobes + 0.5;
             const double Drip = std::abs(Sin(Phase * Pi));
             const double Y = SnowLine + Sag * 0.8 * (1 - std::min(U * U, 1.0)) +
-                             TierHeight * (0.16 * Drip - 0.06) * Random.Uniform(0.85, 1.1);
+                             TierHeight * (0.16 * Drip - 0.06) * Tier.SnowJitter[I];
             Snow.push_back({P.X + Half * U, Y});
         }
         Snow.push_back({P.X - Half * 1.3, TierTop + TierHeight * 0.45});
@@ -655,32 +691,15 @@ void HoldRoof(std::vector<int16_t>& Rows) {
     }
 }
 
-// Each tier's upper edge, drawn with the same random numbers as PaintPine: one for the
-// tier's width, then one for each point of its snow.
+// Each tier's upper edge.
 void HoldPine(std::vector<int16_t>& Rows, const TPine& P) {
-    TSeededRandom Random(P.Seed);
-    const double Trunk = P.Height * 0.09;
-    const double HalfWidth = P.Height * 0.28;
-    const int Tiers = P.Height > 60 ? 7 : (P.Height > 20 ? 5 : 4);
-    const double Top = P.Base - P.Height;
-    const double Bottom = P.Base - Trunk;
-    const double Step = 0.6;
-    const double TierHeight = (Bottom - Top) / (1 + Step * (Tiers - 1));
-    for (int T = 0; T < Tiers; ++T) {
-        const double TierBottom = Bottom - T * Step * TierHeight;
-        const double TierTop = TierBottom - TierHeight;
-        const double Height = (TierBottom - Top) / (Bottom - Top);
-        const double Half = HalfWidth * (0.16 + 0.84 * Height) * Random.Uniform(0.93, 1.05);
-        const int Lobes = Half > 14 ? 4 : (Half > 6 ? 3 : 2);
-        for (int I = 0; I <= Lobes * 10; ++I)
-            Random.Uniform(0.85, 1.1);
-        for (int32_t X = static_cast<int32_t>(std::floor(P.X - Half));
-             X <= static_cast<int32_t>(P.X + Half); ++X) {
-            const double S = std::min(std::abs(X + 0.5 - P.X) / Half, 1.0);
+    for (const TPineTier& Tier : PineShape(P).Tiers)
+        for (int32_t X = static_cast<int32_t>(std::floor(P.X - Tier.Half));
+             X <= static_cast<int32_t>(P.X + Tier.Half); ++X) {
+            const double S = std::min(std::abs(X + 0.5 - P.X) / Tier.Half, 1.0);
             const double F = 0.45 * S + 0.55 * (2 * S - S * S);
-            Hold(Rows, X + 0.5, TierTop + (TierBottom - TierTop) * F);
+            Hold(Rows, X + 0.5, Tier.Top + (Tier.Bottom - Tier.Top) * F);
         }
-    }
 }
 
 // The fence's posts and both rails, each with the snow PaintFence lays on it.
