@@ -30,13 +30,17 @@ void TSaverCore::StartSceneLoad(const TSaverConfig& Config, uint32_t Now) {
         return;
     }
     try {
-        // Converted for showing on the loading worker, within its time: nothing of the
-        // picture's size is left to this thread.
+        // Decoded on the loading worker straight into the surface's format, within its
+        // time: nothing of the picture's size is left to this thread, and no second copy of
+        // it is made.
         FLoad = std::make_unique<TBitmapLoad>(
-            Config.SceneImage, DecodePictureFile, FOpen,
-            [Convert = FScene.Surface().Converter()](TBitmap& Loaded) {
-                Loaded.Exchange(*Convert(Loaded));
-            });
+            Config.SceneImage,
+            [Shape = FScene.Surface().Shaper()](TByteSource& File, const TGivenUp& GivenUp,
+                                                TBitmap& Loaded) {
+                Shape(Loaded);
+                DecodePictureFile(File, GivenUp, Loaded);
+            },
+            FOpen);
         FLoadStarted = Now;
     } catch (const std::exception&) {
         EndSceneLoad(false);

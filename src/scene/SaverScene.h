@@ -57,8 +57,8 @@ public:
     // picture's own pixels) under the last that snow may take, stretched with the picture.
     // Used while the picture is the one the scene was made with.
     void SetBuiltInProfile(std::span<const int16_t> Rows);
-    // The same for a picture already in the surface's format (Surface().Converter()), taken
-    // without a copy.
+    // The same for a picture already in the surface's format (as Surface().Shaper() makes it),
+    // taken without a copy.
     void TakeConvertedPicture(TBitmap& Picture);
     TSpriteSurface& Surface() { return FSurface; }
 

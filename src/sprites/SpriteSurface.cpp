@@ -215,20 +215,26 @@ std::unique_ptr<TBitmap> TSpriteSurface::ConvertBitmap(const TBitmap& Source) co
 }
 
 TSpriteSurface::TConverter TSpriteSurface::Converter() const {
+    return [Shape = Shaper()](const TBitmap& Source) {
+        auto Result = std::make_unique<TBitmap>();
+        Shape(*Result);
+        Result->SetSize(Source.Width(), Source.Height());
+        Result->Draw(0, 0, Source);
+        return Result;
+    };
+}
+
+TSpriteSurface::TShaper TSpriteSurface::Shaper() const {
     if (FBitDepth == bd8 && FColorPalette == nullptr)
         throw Exception("ColorPalette property must be assigned");
     const TPixelFormat Format = FormatOf(FBitDepth);
     const bool Paletted = FBitDepth == bd8;
     const TPaletteEntries Table = Paletted ? ColorTable() : TPaletteEntries{};
-    return [Format, Paletted, Table](const TBitmap& Source) {
-        auto Result = std::make_unique<TBitmap>();
-        Result->SetPixelFormat(Format);
+    return [Format, Paletted, Table](TBitmap& Empty) {
+        Empty.SetPixelFormat(Format);
         // The palette comes first so that Draw maps the colours onto it.
         if (Paletted)
-            Result->SetPalette(Table);
-        Result->SetSize(Source.Width(), Source.Height());
-        Result->Draw(0, 0, Source);
-        return Result;
+            Empty.SetPalette(Table);
     };
 }
 

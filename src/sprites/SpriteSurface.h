@@ -98,6 +98,10 @@ public:
     // thread, and after the surface is gone.
     using TConverter = std::function<std::unique_ptr<TBitmap>(const TBitmap& Source)>;
     TConverter Converter() const;
+    // Makes an empty bitmap one of this surface's pixel format (with its palette in bd8), so
+    // that a picture decoded into it needs no converted copy; a call of its own like Converter.
+    using TShaper = std::function<void(TBitmap& Empty)>;
+    TShaper Shaper() const;
 
     // One step: everything moves and is drawn; the frame goes to the window when MayPresent
     // and a new display refresh has begun since the last one that did.

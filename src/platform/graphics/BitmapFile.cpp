@@ -66,24 +66,86 @@ uint8_t Channel(uint32_t Pixel, uint32_t Mask) {
     return static_cast<uint8_t>((V * 255 + Max / 2) / Max);
 }
 
-// Run-length pixels, bottom row first. Runs are clipped at the row's end; pixels that a
-// delta or an early end of line or bitmap skips keep what the caller put there. Data that
-// stops without an end-of-bitmap code ends the picture where it stops.
+// The file's bytes in order: what was read of its head, then the rest piece by piece.
+class TFileCursor {
+public:
+    TFileCursor(TByteSource& File, std::vector<uint8_t> Head, const TGivenUp& GivenUp)
+        : FFile(File), FHead(std::move(Head)), FGivenUp(GivenUp) {}
+
+    void Read(uint8_t* To, std::size_t Bytes) {
+        const std::size_t FromHead = FAt < FHead.size() ? std::min(Bytes, FHead.size() - FAt) : 0;
+        if (FromHead > 0)
+            std::memcpy(To, FHead.data() + FAt, FromHead);
+        FAt += FromHead;
+        if (FromHead < Bytes) {
+            ReadPieces(FFile, To + FromHead, Bytes - FromHead, FGivenUp);
+            FAt += Bytes - FromHead;
+        }
+    }
+    void SkipTo(std::size_t Offset) {
+        std::vector<uint8_t> Gap(std::min<std::size_t>(Offset - FAt, 64u << 10));
+        while (FAt < Offset)
+            Read(Gap.data(), std::min(Gap.size(), Offset - FAt));
+    }
+
+private:
+    TByteSource& FFile;
+    const std::vector<uint8_t> FHead;
+    const TGivenUp& FGivenUp;
+    std::size_t FAt = 0;
+};
+
+// Run-length data taken a command at a time from a window over the cursor, so that however
+// long the data, no more than the window is held.
+class TRunLengthInput {
+public:
+    TRunLengthInput(TFileCursor& Cursor, std::size_t Bytes) : FCursor(Cursor), FLeft(Bytes) {}
+
+    // The next Bytes bytes, or nullptr when fewer are left.
+    const uint8_t* Take(std::size_t Bytes) {
+        if (FEnd - FBegin < Bytes) {
+            std::memmove(FWindow.data(), FWindow.data() + FBegin, FEnd - FBegin);
+            FEnd -= FBegin;
+            FBegin = 0;
+            const std::size_t More = std::min(FLeft, FWindow.size() - FEnd);
+            FCursor.Read(FWindow.data() + FEnd, More);
+            FEnd += More;
+            FLeft -= More;
+            if (FEnd < Bytes)
+                return nullptr;
+        }
+        FBegin += Bytes;
+        return FWindow.data() + FBegin - Bytes;
+    }
+
+private:
+    TFileCursor& FCursor;
+    std::size_t FLeft;
+    std::vector<uint8_t> FWindow = std::vector<uint8_t>(64u << 10);
+    std::size_t FBegin = 0;
+    std::size_t FEnd = 0;
+};
+
+// Run-length pixels, bottom row first: Pixel(X, Row, Index) with Row counted from the bottom,
+// never decreasing. Runs are clipped at the row's end; pixels that a delta or an early end of
+// line or bitmap skips are not given. Data that stops without an end-of-bitmap code ends the
+// picture where it stops.
 template <class Put>
-void DecodeRunLength(const uint8_t* Data, std::size_t Size, const TBitmapFileInfo& I, Put&& Pixel) {
+void DecodeRunLength(TRunLengthInput& In, const TBitmapFileInfo& I, Put&& Pixel) {
     const bool Nibbles = I.Compression == bcRle4;
     int64_t X = 0;
     int64_t Y = 0;
     const auto Emit = [&](uint8_t Index) {
         if (X < I.Width && Y < I.Height)
-            Pixel(static_cast<int32_t>(X), I.Height - 1 - static_cast<int32_t>(Y), Index);
+            Pixel(static_cast<int32_t>(X), static_cast<int32_t>(Y), Index);
         ++X;
     };
-    std::size_t At = 0;
-    while (At + 2 <= Size && Y < I.Height) {
-        const uint8_t Count = Data[At];
-        const uint8_t Code = Data[At + 1];
-        At += 2;
+    while (Y < I.Height) {
+        const uint8_t* Command = In.Take(2);
+        if (Command == nullptr)
+            break;
+        const uint8_t Count = Command[0];
+        const uint8_t Code = Command[1];
         if (Count > 0) {
             for (int N = 0; N < Count; ++N)
                 Emit(Nibbles ? (N % 2 == 0 ? Code >> 4 : Code & 0x0F) : Code);
@@ -93,21 +155,23 @@ void DecodeRunLength(const uint8_t* Data, std::size_t Size, const TBitmapFileInf
         } else if (Code == 1) {
             break;
         } else if (Code == 2) {
-            if (At + 2 > Size)
+            const uint8_t* Delta = In.Take(2);
+            if (Delta == nullptr)
                 break;
-            X += Data[At];
-            Y += Data[At + 1];
-            At += 2;
+            X += Delta[0];
+            Y += Delta[1];
         } else {
             // Absolute run: Code pixels, then padding to a whole 16-bit word.
             const std::size_t Bytes = Nibbles ? (Code + 1u) / 2 : Code;
-            if (Bytes > Size - At)
+            const uint8_t* Run = In.Take(Bytes);
+            if (Run == nullptr)
                 break;
             for (int N = 0; N < Code; ++N) {
-                const uint8_t B = Data[At + (Nibbles ? N / 2 : N)];
+                const uint8_t B = Run[Nibbles ? N / 2 : N];
                 Emit(Nibbles ? (N % 2 == 0 ? B >> 4 : B & 0x0F) : B);
             }
-            At += (Bytes + 1) / 2 * 2;
+            if (Bytes % 2 != 0 && In.Take(1) == nullptr)
+                break;
         }
     }
 }
@@ -237,101 +301,258 @@ TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t HeadSize, ui
     return I;
 }
 
-void DecodeBitmapFile(const uint8_t* Data, std::size_t Size, TBitmap& Bitmap) {
-    const TBitmapFileInfo I = ReadBitmapFileInfo(Data, Size);
+namespace {
 
-    TPaletteEntries Table{};
-    for (uint32_t C = 0; C < I.Colors; ++C) {
-        const uint8_t* E = Data + I.ColorTable + std::size_t{C} * I.ColorEntryBytes;
-        Table[C] = TPaletteEntry{E[2], E[1], E[0], 0};
-    }
-    Bitmap.SetSize(0, 0);
-    Bitmap.SetPixelFormat(I.Format);
-    Bitmap.SetSize(I.Width, I.Height);
-    if (I.Format == pf8bit)
-        Bitmap.SetPalette(Table);
+// What a band of the picture holds at most, as the file's format has it: enough rows that a
+// band costs little more than its pixels, few enough that it is nothing beside the picture.
+constexpr std::size_t BandBytes = 1u << 20;
 
-    if (I.Compression == bcRle8 || I.Compression == bcRle4) {
-        // Skipped pixels show the table's first colour, as in the system's own loading: in
-        // 8 bits the index 0 that a new bitmap holds.
-        const auto Put24 = [&](int32_t X, int32_t Y, const TPaletteEntry& E) {
-            uint8_t* D = Bitmap.ScanLine(Y) + 3 * static_cast<std::size_t>(X);
+// A stored row S into D, a row of I.Format.
+void DecodeRow(const uint8_t* S, uint8_t* D, const TBitmapFileInfo& I,
+               const TPaletteEntries& Table) {
+    const auto W = static_cast<std::size_t>(I.Width);
+    switch (I.BitCount) {
+    case 1:
+    case 4: {
+        const int PerByte = 8 / I.BitCount;
+        const uint32_t Mask = (1u << I.BitCount) - 1;
+        for (std::size_t X = 0; X < W; ++X, D += 3) {
+            const int Shift = 8 - I.BitCount * static_cast<int>(X % PerByte + 1);
+            const TPaletteEntry& E = Table[(S[X / PerByte] >> Shift) & Mask];
             D[0] = E.Blue;
             D[1] = E.Green;
             D[2] = E.Red;
-        };
-        if (I.Format == pf8bit) {
-            DecodeRunLength(
-                Data + I.Pixels, I.PixelBytes, I,
-                [&](int32_t X, int32_t Y, uint8_t Index) { Bitmap.ScanLine(Y)[X] = Index; });
-        } else {
-            for (int32_t Y = 0; Y < I.Height; ++Y)
-                for (int32_t X = 0; X < I.Width; ++X)
-                    Put24(X, Y, Table[0]);
-            DecodeRunLength(
-                Data + I.Pixels, I.PixelBytes, I,
-                [&](int32_t X, int32_t Y, uint8_t Index) { Put24(X, Y, Table[Index]); });
         }
-        return;
+        break;
     }
-
-    const auto W = static_cast<std::size_t>(I.Width);
-    for (int32_t Stored = 0; Stored < I.Height; ++Stored) {
-        const uint8_t* S = Data + I.Pixels + static_cast<std::size_t>(Stored) * I.RowBytes;
-        uint8_t* D = Bitmap.ScanLine(I.TopDown ? Stored : I.Height - 1 - Stored);
-        switch (I.BitCount) {
-        case 1:
-        case 4: {
-            const int PerByte = 8 / I.BitCount;
-            const uint32_t Mask = (1u << I.BitCount) - 1;
-            for (std::size_t X = 0; X < W; ++X, D += 3) {
-                const int Shift = 8 - I.BitCount * static_cast<int>(X % PerByte + 1);
-                const TPaletteEntry& E = Table[(S[X / PerByte] >> Shift) & Mask];
-                D[0] = E.Blue;
-                D[1] = E.Green;
-                D[2] = E.Red;
-            }
-            break;
-        }
-        case 8:
-        case 24:
-            std::memcpy(D, S, W * (I.BitCount / 8));
-            break;
-        case 16:
-            if (I.Format == pf24bit) {
-                for (std::size_t X = 0; X < W; ++X, S += 2, D += 3) {
-                    const uint32_t P = U16(S);
-                    D[0] = Channel(P, I.Masks[2]);
-                    D[1] = Channel(P, I.Masks[1]);
-                    D[2] = Channel(P, I.Masks[0]);
-                }
-            } else {
-                const uint16_t Keep = I.Format == pf15bit ? 0x7FFF : 0xFFFF;
-                for (std::size_t X = 0; X < W; ++X, S += 2, D += 2) {
-                    const uint16_t P = U16(S) & Keep;
-                    D[0] = static_cast<uint8_t>(P);
-                    D[1] = static_cast<uint8_t>(P >> 8);
-                }
-            }
-            break;
-        case 32: {
-            const int Step = I.Format == pf32bit ? 4 : 3;
-            for (std::size_t X = 0; X < W; ++X, S += 4, D += Step) {
-                const uint32_t P = U32(S);
+    case 8:
+    case 24:
+        std::memcpy(D, S, W * (I.BitCount / 8));
+        break;
+    case 16:
+        if (I.Format == pf24bit) {
+            for (std::size_t X = 0; X < W; ++X, S += 2, D += 3) {
+                const uint32_t P = U16(S);
                 D[0] = Channel(P, I.Masks[2]);
                 D[1] = Channel(P, I.Masks[1]);
                 D[2] = Channel(P, I.Masks[0]);
-                if (Step == 4)
-                    D[3] = 0;
             }
-            break;
+        } else {
+            const uint16_t Keep = I.Format == pf15bit ? 0x7FFF : 0xFFFF;
+            for (std::size_t X = 0; X < W; ++X, S += 2, D += 2) {
+                const uint16_t P = U16(S) & Keep;
+                D[0] = static_cast<uint8_t>(P);
+                D[1] = static_cast<uint8_t>(P >> 8);
+            }
         }
+        break;
+    case 32: {
+        const int Step = I.Format == pf32bit ? 4 : 3;
+        for (std::size_t X = 0; X < W; ++X, S += 4, D += Step) {
+            const uint32_t P = U32(S);
+            D[0] = Channel(P, I.Masks[2]);
+            D[1] = Channel(P, I.Masks[1]);
+            D[2] = Channel(P, I.Masks[0]);
+            if (Step == 4)
+                D[3] = 0;
         }
+        break;
+    }
     }
 }
 
-void DecodePictureFile(const std::vector<uint8_t>& File, TBitmap& Bitmap) {
-    DecodeBitmapFile(File.data(), File.size(), Bitmap);
+// The picture's rows in the file's own format, a band at a time: each band is drawn into the
+// picture, converted to its format, once it is done. Between bands the work stops once it is
+// given up on.
+class TBands {
+public:
+    TBands(const TBitmapFileInfo& I, const TPaletteEntries& Table, TBitmap& Picture,
+           const TGivenUp& GivenUp)
+        : FPicture(Picture), FGivenUp(GivenUp) {
+        FBand.SetPixelFormat(I.Format);
+        if (I.Format == pf8bit)
+            FBand.SetPalette(Table);
+        const auto Row =
+            static_cast<std::size_t>(PixelRowBytes(I.Width, BytesPerPixel(I.Format) * 8));
+        FRows = static_cast<int32_t>(
+            std::clamp<std::size_t>(BandBytes / Row, 1, static_cast<std::size_t>(I.Height)));
+        FBand.SetSize(I.Width, FRows);
+    }
+    // Rows a band holds at most.
+    int32_t Rows() const { return FRows; }
+    // Starts the band of picture rows Top to Top + Rows - 1; its pixels are as the last band
+    // left them.
+    void Begin(int32_t Top, int32_t Rows) {
+        if (FGivenUp)
+            throw EFOpenError();
+        if (FBand.Height() != Rows)
+            FBand.SetHeight(Rows);
+        FTop = Top;
+    }
+    uint8_t* Row(int32_t Top) { return FBand.ScanLine(Top - FTop); }
+    TBitmap& Band() { return FBand; }
+    void End() { FPicture.Draw(0, FTop, FBand); }
+
+private:
+    TBitmap& FPicture;
+    const TGivenUp& FGivenUp;
+    TBitmap FBand;
+    int32_t FRows = 1;
+    int32_t FTop = 0;
+};
+
+void DecodeStoredRows(TFileCursor& File, const TBitmapFileInfo& I, const TPaletteEntries& Table,
+                      TBands& Bands) {
+    const auto RowBytes = static_cast<std::size_t>(I.RowBytes);
+    std::vector<uint8_t> Data(RowBytes * static_cast<std::size_t>(Bands.Rows()));
+    for (int32_t First = 0; First < I.Height;) {
+        const int32_t Rows = std::min(Bands.Rows(), I.Height - First);
+        // The last row's padding may be left out of the file.
+        File.Read(Data.data(), std::min(RowBytes * static_cast<std::size_t>(Rows),
+                                        I.PixelBytes - RowBytes * static_cast<std::size_t>(First)));
+        Bands.Begin(I.TopDown ? First : I.Height - First - Rows, Rows);
+        for (int32_t R = 0; R < Rows; ++R) {
+            const int32_t Stored = First + R;
+            DecodeRow(Data.data() + RowBytes * static_cast<std::size_t>(R),
+                      Bands.Row(I.TopDown ? Stored : I.Height - 1 - Stored), I, Table);
+        }
+        Bands.End();
+        First += Rows;
+    }
+}
+
+void DecodeRunLengthRows(TFileCursor& File, const TBitmapFileInfo& I, const TPaletteEntries& Table,
+                         TBands& Bands) {
+    // Skipped pixels show the table's first colour, as in the system's own loading: in 8 bits
+    // the index 0 that a new bitmap holds.
+    const auto Clear = [&] {
+        TBitmap& Band = Bands.Band();
+        if (I.Format == pf8bit) {
+            std::memset(Band.Bits(), 0, Band.ImageSize());
+            return;
+        }
+        for (int32_t Y = 0; Y < Band.Height(); ++Y) {
+            uint8_t* D = Band.ScanLine(Y);
+            for (int32_t X = 0; X < I.Width; ++X, D += 3) {
+                D[0] = Table[0].Blue;
+                D[1] = Table[0].Green;
+                D[2] = Table[0].Red;
+            }
+        }
+    };
+    // Bands from the bottom up, as the data comes: First counts rows from the bottom.
+    int32_t First = 0;
+    int32_t Rows = 0;
+    const auto Next = [&] {
+        First += Rows;
+        Rows = std::min(Bands.Rows(), I.Height - First);
+        Bands.Begin(I.Height - First - Rows, Rows);
+        Clear();
+    };
+    Next();
+    int32_t Y = 0;
+    uint8_t* Row = Bands.Row(I.Height - 1);
+    const int Step = BytesPerPixel(I.Format);
+    TRunLengthInput In(File, I.PixelBytes);
+    DecodeRunLength(In, I, [&](int32_t X, int32_t FromBottom, uint8_t Index) {
+        if (FromBottom != Y) {
+            while (FromBottom >= First + Rows) {
+                Bands.End();
+                Next();
+            }
+            Y = FromBottom;
+            Row = Bands.Row(I.Height - 1 - Y);
+        }
+        uint8_t* D = Row + static_cast<std::ptrdiff_t>(X) * Step;
+        if (Step == 1) {
+            *D = Index;
+        } else {
+            D[0] = Table[Index].Blue;
+            D[1] = Table[Index].Green;
+            D[2] = Table[Index].Red;
+        }
+    });
+    Bands.End();
+    while (First + Rows < I.Height) {
+        Next();
+        Bands.End();
+    }
+}
+
+// Decodes File into Picture, in the file's own format and colour table when FileFormat,
+// otherwise in Picture's format (and palette). The file's head is judged before anything is
+// made; then only Picture, a band and a window of the file are held.
+void DecodeInto(TByteSource& File, const TGivenUp& GivenUp, TBitmap& Picture, bool FileFormat) {
+    const uint64_t Size = File.Size();
+    std::vector<uint8_t> Head(static_cast<std::size_t>(std::min<uint64_t>(Size, BitmapHeadBytes)));
+    ReadPieces(File, Head.data(), Head.size(), GivenUp);
+    const TBitmapFileInfo I = ReadBitmapFileInfo(Head.data(), Head.size(), Size);
+    const TPixelFormat Format = FileFormat ? I.Format : Picture.PixelFormat();
+    const auto Held = PixelMemoryBytes(PixelRowBytes(I.Width, BytesPerPixel(Format) * 8), I.Height);
+    if (!Held || *Held > MaxPictureBytes)
+        throw EOutOfResources();
+
+    TPaletteEntries Table{};
+    for (uint32_t C = 0; C < I.Colors; ++C) {
+        const uint8_t* E = Head.data() + I.ColorTable + std::size_t{C} * I.ColorEntryBytes;
+        Table[C] = TPaletteEntry{E[2], E[1], E[0], 0};
+    }
+    Picture.SetSize(0, 0);
+    Picture.SetPixelFormat(Format);
+    if (FileFormat && Format == pf8bit)
+        Picture.SetPalette(Table);
+    Picture.SetSize(I.Width, I.Height);
+
+    TBands Bands(I, Table, Picture, GivenUp);
+    TFileCursor Cursor(File, std::move(Head), GivenUp);
+    Cursor.SkipTo(I.Pixels);
+    if (I.Compression == bcRle8 || I.Compression == bcRle4)
+        DecodeRunLengthRows(Cursor, I, Table, Bands);
+    else
+        DecodeStoredRows(Cursor, I, Table, Bands);
+}
+
+// A picture's bytes held in memory, read as a file.
+class TMemoryBytes : public TByteSource {
+public:
+    TMemoryBytes(const uint8_t* Data, std::size_t Size) : FData(Data), FSize(Size) {}
+    uint64_t Size() const override { return FSize; }
+    std::size_t Read(uint8_t* To, std::size_t Bytes) override {
+        if (Bytes > FSize - FAt)
+            throw EFOpenError();
+        std::memcpy(To, FData + FAt, Bytes);
+        FAt += Bytes;
+        return Bytes;
+    }
+
+private:
+    const uint8_t* FData;
+    std::size_t FSize;
+    std::size_t FAt = 0;
+};
+
+} // namespace
+
+void DecodeBitmapFile(const uint8_t* Data, std::size_t Size, TBitmap& Bitmap) {
+    if (Data == nullptr)
+        Invalid();
+    TMemoryBytes File(Data, Size);
+    const TGivenUp Never{false};
+    DecodeInto(File, Never, Bitmap, true);
+}
+
+void DecodePictureFile(TByteSource& File, const TGivenUp& GivenUp, TBitmap& Bitmap) {
+    DecodeInto(File, GivenUp, Bitmap, Bitmap.PixelFormat() == pfDevice);
+}
+
+TBitmapDecoder WholeFile(TBytesDecoder Decode) {
+    return
+        [Decode = std::move(Decode)](TByteSource& File, const TGivenUp& GivenUp, TBitmap& Bitmap) {
+            const std::vector<uint8_t> Bytes = ReadBitmapFileBytes(File, GivenUp);
+            if (GivenUp)
+                throw EFOpenError();
+            Decode(Bytes, Bitmap);
+        };
 }
 
 std::vector<uint8_t> ReadBitmapFileBytes(TByteSource& File, const TGivenUp& GivenUp) {
@@ -360,13 +581,8 @@ namespace {
 void LoadInto(TBitmap& Loaded, const std::string& FileName, const TBitmapDecoder& Decode,
               const TFileOpener& Open, const TBitmapFinish& Finish, const TGivenUp& GivenUp) {
     {
-        const std::vector<uint8_t> File = [&] {
-            const std::unique_ptr<TByteSource> Source = Open(FileName);
-            return ReadBitmapFileBytes(*Source, GivenUp);
-        }();
-        if (GivenUp)
-            throw EFOpenError();
-        Decode(File, Loaded);
+        const std::unique_ptr<TByteSource> Source = Open(FileName);
+        Decode(*Source, GivenUp, Loaded);
     }
     if (GivenUp)
         throw EFOpenError();

@@ -42,7 +42,8 @@ struct TBitmapFileInfo {
 // made. Far above any screen; far below what would swell the saver: a 1-bit file expands to
 // 24 times its pixel data, and run-length data bounds only the pixels it writes (an early end
 // of line or of the picture skips any number of pixels in 2 bytes, so a file of a few bytes
-// may declare any size, and the pixels it skips must still be made and filled).
+// may declare any size, and the pixels it skips must still be made and filled). A picture
+// decoded straight into another format (DecodePictureFile) keeps within it in that format too.
 constexpr int32_t MaxPictureSide = 16384;
 constexpr int64_t MaxPictureBytes = int64_t{256} << 20;
 // What is read of a file before its headers are judged: headers and colour table with room
@@ -70,16 +71,28 @@ std::vector<uint8_t> ReadBitmapFileBytes(TByteSource& File, const TGivenUp& Give
 // colour. On an exception Bitmap may be half made: decode into a new one.
 void DecodeBitmapFile(const uint8_t* Data, std::size_t Size, TBitmap& Bitmap);
 
-using TBitmapDecoder = std::function<void(const std::vector<uint8_t>& File, TBitmap& Bitmap)>;
-// Run on the worker after the decode: makes the bitmap what its caller will show (another
-// pixel format), so that nothing of the picture's size is left to the caller's thread.
+// Reads what it needs of File, stopping once GivenUp is set, and decodes it into Bitmap.
+using TBitmapDecoder =
+    std::function<void(TByteSource& File, const TGivenUp& GivenUp, TBitmap& Bitmap)>;
+// Run on the worker after the decode: makes the bitmap what its caller will show (a fitted
+// copy), so that nothing of the picture's size is left to the caller's thread.
 using TBitmapFinish = std::function<void(TBitmap& Bitmap)>;
 
-// DecodeBitmapFile as a TBitmapDecoder: how the saver's picture and its preview are decoded
-// on every platform. The system's decoder, where there is one, decodes alike but holds a
-// lock that every drawing call of the process waits for while it expands a large picture
-// (so a worker given up on would hold up the saver's end), and needs two more copies of it.
-void DecodePictureFile(const std::vector<uint8_t>& File, TBitmap& Bitmap);
+// How the saver's picture and its preview are decoded on every platform: the head judged by
+// ReadBitmapFileInfo before anything else is read or made, then the pixel data a band of rows
+// at a time, each band converted straight into Bitmap's own pixel format (and palette, for
+// pf8bit), so that nothing of the picture's size is held but Bitmap itself. A new bitmap
+// (pfDevice) takes the file's format and colour table, as DecodeBitmapFile. Bitmap as made
+// must keep within MaxPictureBytes too, or EOutOfResources. Stops with EFOpenError at its
+// next piece or band once GivenUp is set. The system's decoder, where there is one, decodes
+// alike but holds a lock that every drawing call of the process waits for while it expands
+// a large picture (so a worker given up on would hold up the saver's end), and needs the
+// whole file and two more copies of the picture.
+void DecodePictureFile(TByteSource& File, const TGivenUp& GivenUp, TBitmap& Bitmap);
+
+// Decode, which takes the whole file's bytes (ReadBitmapFileBytes), as a TBitmapDecoder.
+using TBytesDecoder = std::function<void(const std::vector<uint8_t>& File, TBitmap& Bitmap)>;
+TBitmapDecoder WholeFile(TBytesDecoder Decode);
 
 // A new bitmap from FileName, loading on a worker as LoadBitmapFile loads it, which its
 // starter looks at without waiting. Dropped before it ends, it gives the worker up, which
@@ -99,8 +112,8 @@ private:
     TWorker FWorker;
 };
 
-// A new bitmap from FileName: its bytes (ReadBitmapFileBytes) decoded by Decode and then
-// finished by Finish, all on a worker within Limit (RunWithin), so that neither a slow file
+// A new bitmap from FileName: decoded by Decode from the opened file and then finished by
+// Finish, all on a worker within Limit (RunWithin), so that neither a slow file
 // nor a long decode keeps the caller waiting longer than that. EFOpenError when they have
 // not finished by then, otherwise what Open, the reading, Decode or Finish raised. A worker
 // given up on stops reading, and frees what it made at its next step; it works on a bitmap

@@ -613,28 +613,164 @@ TEST(BitmapFileBoundTest, EveryKindIsBoundedFromItsHeadersBeforeAnythingIsMade) 
     }
 }
 
-// Whole loads of the largest pictures of each kind, converted to 16 bits on the worker as the
-// saver shows them. At its peak the load holds the file's pixel data and the decoded
-// picture, or the decoded picture and its 16-bit copy, whichever is more; nothing else of
-// the picture's size. (So a 24-bit picture just under the bound takes about twice the bound,
-// and the largest 8-bit one three times: the decoded picture, then its 16-bit copy of twice
-// its size.)
-TEST(BitmapFileBoundTest, TheLargestPicturesLoadWithinTheirBoundAndTheirShownCopy) {
+namespace {
+
+// The saver's way of loading: straight into the 16 bits it shows.
+void DecodeInto16Bits(TByteSource& File, const TGivenUp& GivenUp, TBitmap& B) {
+    B.SetPixelFormat(pf16bit);
+    DecodePictureFile(File, GivenUp, B);
+}
+
+// Rows Y of A and B hold the same bytes; the first row that does not, or -1.
+int32_t FirstRowApart(const TBitmap& A, const TBitmap& B) {
+    const auto Bytes = static_cast<std::size_t>(A.Width()) * BytesPerPixel(A.PixelFormat());
+    for (int32_t Y = 0; Y < A.Height(); ++Y)
+        if (std::memcmp(A.ScanLine(Y), B.ScanLine(Y), Bytes) != 0)
+            return Y;
+    return -1;
+}
+
+} // namespace
+
+// Pictures many bands tall, in each way a file stores its rows: decoded in their own format
+// and straight into 16 bits, they are the whole picture their pixels make, converted pixel by
+// pixel, whichever band a row fell in. The run-length one skips pixels across a band's edge,
+// ends a line early and ends the picture early.
+TEST(BitmapFileTest, TallPicturesDecodeWholeAcrossBandsIntoTheirFormatOrSixteenBits) {
+    // Bands of 87 rows at 24 bits and 262 at 8.
+    const int32_t W = 4000;
+    const int32_t H = 600;
+    const auto Shade = [](int32_t X, int32_t Y) { return static_cast<uint8_t>(X * 7 + Y * 13); };
+    struct TCase {
+        std::string Name;
+        std::vector<uint8_t> File;
+        std::shared_ptr<TBitmap> Expected;
+    };
+    std::vector<TCase> Cases;
+    const auto Picture = [&](TPixelFormat Format) {
+        auto E = std::make_shared<TBitmap>();
+        E->SetPixelFormat(Format);
+        E->SetSize(W, H);
+        return E;
+    };
+
+    for (const bool TopDown : {false, true}) {
+        auto E = Picture(pf24bit);
+        std::vector<std::vector<uint8_t>> Rows(H);
+        for (int32_t Y = 0; Y < H; ++Y) {
+            for (int32_t X = 0; X < W; ++X)
+                Rows[Y].insert(Rows[Y].end(), {Shade(X, Y), Shade(Y, X), Shade(X + Y, 1)});
+            std::memcpy(E->ScanLine(Y), Rows[Y].data(), Rows[Y].size());
+        }
+        const TFileLayout L = Layout(24, Rows).Size(W, H);
+        Cases.push_back({TopDown ? "24-bit, top row first" : "24-bit, bottom row first",
+                         MakeFile(TopDown ? L.StoredTopDown() : L), E});
+    }
+    {
+        const TPaletteEntry Colours[2] = {{0x10, 0x20, 0x30, 0}, {0xF0, 0xE0, 0xD0, 0}};
+        auto E = Picture(pf24bit);
+        std::vector<std::vector<uint8_t>> Rows(H, std::vector<uint8_t>(W / 8));
+        for (int32_t Y = 0; Y < H; ++Y)
+            for (int32_t X = 0; X < W; ++X) {
+                const int Bit = (X / 3 + Y) % 2;
+                Rows[Y][X / 8] |= static_cast<uint8_t>(Bit << (7 - X % 8));
+                const TPaletteEntry& C = Colours[Bit];
+                uint8_t* D = E->ScanLine(Y) + 3 * X;
+                D[0] = C.Blue, D[1] = C.Green, D[2] = C.Red;
+            }
+        Cases.push_back(
+            {"1-bit", MakeFile(Layout(1, Rows).Size(W, H).Colours({0x102030, 0xF0E0D0})), E});
+    }
+    {
+        std::vector<uint32_t> Palette(256);
+        TPaletteEntries Entries{};
+        for (uint32_t I = 0; I < 256; ++I) {
+            Palette[I] = (I * 0x030507 + 0x400000) & 0xFFFFFF;
+            Entries[I] = TPaletteEntry{static_cast<uint8_t>(Palette[I] >> 16),
+                                       static_cast<uint8_t>(Palette[I] >> 8),
+                                       static_cast<uint8_t>(Palette[I]), 0};
+        }
+        auto E = Picture(pf8bit);
+        E->SetPalette(Entries);
+        std::vector<uint8_t> Data;
+        // Row Y from the bottom, X to End, as absolute runs of 200; index 0 only where skipped.
+        const auto Emit = [&](int32_t Y, int32_t X, int32_t End) {
+            for (; X < End; X += 200) {
+                Data.insert(Data.end(), {0, 200});
+                for (int32_t N = X; N < X + 200; ++N) {
+                    const uint8_t Index = Shade(N, Y) | 1;
+                    Data.push_back(Index);
+                    E->ScanLine(H - 1 - Y)[N] = Index;
+                }
+            }
+        };
+        for (int32_t Y = 0; Y < 550; ++Y) {
+            if (Y == 250) {
+                // Half the row, then 40 rows up: past the first band's top at 262.
+                Emit(Y, 0, 2000);
+                Data.insert(Data.end(), {0, 2, 0, 40});
+                Emit(290, 2000, W);
+                Y = 290;
+            } else {
+                Emit(Y, 0, Y == 500 ? 1000 : W);
+            }
+            Data.insert(Data.end(), {0, 0});
+        }
+        Data.insert(Data.end(), {0, 1});
+        Cases.push_back({"8-bit run-length",
+                         MakeFile(Layout(8, {Data})
+                                      .Size(W, H)
+                                      .Compressed(bcRle8)
+                                      .Colours(Palette)
+                                      .LastRowUnpadded()),
+                         E});
+    }
+
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TBitmap Own;
+        DecodeBitmapFile(C.File.data(), C.File.size(), Own);
+        ASSERT_EQ(Own.PixelFormat(), C.Expected->PixelFormat());
+        ASSERT_EQ(Own.Height(), H);
+        EXPECT_EQ(FirstRowApart(Own, *C.Expected), -1);
+        if (Own.HasPalette()) {
+            EXPECT_TRUE(Own.Palette() == C.Expected->Palette());
+        }
+
+        TBitmap Shown;
+        Shown.SetPixelFormat(pf16bit);
+        Shown.SetSize(W, H);
+        Shown.Draw(0, 0, *C.Expected);
+        const auto Watch = std::make_shared<TVirtualFile::TWatch>();
+        TVirtualFile File(C.File, C.File.size(), Watch);
+        const TGivenUp Waiting{false};
+        TBitmap Straight;
+        DecodeInto16Bits(File, Waiting, Straight);
+        ASSERT_EQ(Straight.PixelFormat(), pf16bit);
+        ASSERT_EQ(Straight.Height(), H);
+        EXPECT_EQ(FirstRowApart(Straight, Shown), -1);
+    }
+}
+
+// Decoded straight into the 16 bits the saver shows, the largest picture of each kind takes
+// at its peak no more than its 16-bit self and a band: neither the file's pixel data nor a
+// picture in the file's format is held whole. A picture over the bound as 16 bits is refused
+// after the file's head, with nothing made.
+TEST(BitmapFileBoundTest, TheLargestPicturesLoadStraightIntoSixteenBitsAndNoMore) {
+    const std::string TooLarge = EOutOfResources().Message();
     const int32_t Side = MaxPictureSide;
     const int32_t Rows = static_cast<int32_t>(MaxPictureBytes / (3 * int64_t{Side}));
+    const int32_t Rows16 = static_cast<int32_t>(MaxPictureBytes / (2 * int64_t{Side}));
     const struct {
         const char* Name;
         TBigFile File;
-        int32_t Height;
-        uint64_t FileBytes;   // its pixel data, held while it is decoded
-        uint64_t LoadedBytes; // as decoded
+        std::string Message; // empty: loaded
     } Cases[] = {
-        {"8-bit run-length, largest square", BigFile(8, Side, Side, bcRle8), Side, 4,
-         uint64_t{Side} * Side},
-        {"1-bit, just under", BigFile(1, Side, Rows), Rows, uint64_t{Side} / 8 * Rows,
-         uint64_t{Side} * 3 * Rows},
-        {"24-bit, just under", BigFile(24, Side, Rows), Rows, uint64_t{Side} * 3 * Rows,
-         uint64_t{Side} * 3 * Rows},
+        {"8-bit run-length, largest as 16 bits", BigFile(8, Side, Rows16, bcRle8), ""},
+        {"8-bit run-length, a row over as 16 bits", BigFile(8, Side, Rows16 + 1, bcRle8), TooLarge},
+        {"8-bit, a row over as 16 bits", BigFile(8, Side, Rows16 + 1), TooLarge},
+        {"1-bit, just under", BigFile(1, Side, Rows), ""},
+        {"24-bit, just under", BigFile(24, Side, Rows), ""},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -643,38 +779,47 @@ TEST(BitmapFileBoundTest, TheLargestPicturesLoadWithinTheirBoundAndTheirShownCop
         ResetPeak();
         const uint64_t Before = StatusBytes("VmRSS:");
 #endif
-        const auto Loaded = LoadBitmapFile("largest.bmp", DecodePictureFile, Opener(C.File, Watch),
-                                           std::chrono::hours(1), [](TBitmap& B) {
-                                               TBitmap Shown;
-                                               Shown.SetPixelFormat(pf16bit);
-                                               Shown.SetSize(B.Width(), B.Height());
-                                               Shown.Draw(0, 0, B);
-                                               B.Exchange(Shown);
-                                           });
-        EXPECT_EQ(Loaded->Width(), Side);
-        EXPECT_EQ(Loaded->Height(), C.Height);
-        EXPECT_EQ(Loaded->PixelFormat(), pf16bit);
+        std::shared_ptr<TBitmap> Loaded;
+        const std::string Message = MessageOf<Exception>([&] {
+            Loaded = LoadBitmapFile("largest.bmp", DecodeInto16Bits, Opener(C.File, Watch),
+                                    std::chrono::hours(1));
+            throw Exception("");
+        });
+        EXPECT_EQ(Message, C.Message);
 #ifdef __linux__
         const uint64_t Peak = StatusBytes("VmHWM:") - Before;
-        const uint64_t Shown = uint64_t{Side} * 2 * static_cast<uint64_t>(C.Height);
-        const uint64_t Expected = std::max(C.FileBytes + C.LoadedBytes, C.LoadedBytes + Shown);
-        std::printf("peak while loading %s (%d x %d) and converting it to 16 bits: %llu MB "
-                    "above the start; file's pixels %llu MB, decoded %llu MB, shown %llu MB\n",
-                    C.Name, Side, C.Height, static_cast<unsigned long long>(Peak >> 20),
-                    static_cast<unsigned long long>(C.FileBytes >> 20),
-                    static_cast<unsigned long long>(C.LoadedBytes >> 20),
-                    static_cast<unsigned long long>(Shown >> 20));
-        // The sanitizer's shadow of it comes on top, an eighth; any further copy would be
-        // far more than the slack.
-        EXPECT_LE(Peak, Expected * 9 / 8 + (uint64_t{64} << 20));
+#endif
+        if (!C.Message.empty()) {
+            EXPECT_LE(Watch->Read.load(), BitmapHeadBytes) << "read past the head";
+#ifdef __linux__
+            EXPECT_LE(Peak, uint64_t{8} << 20) << "peak above the start";
+#endif
+            continue;
+        }
+        ASSERT_NE(Loaded, nullptr);
+        EXPECT_EQ(Loaded->Width(), Side);
+        EXPECT_EQ(Loaded->PixelFormat(), pf16bit);
+        EXPECT_EQ(Watch->Read.load(), C.File.Size);
+#ifdef __linux__
+        const uint64_t Shown = Loaded->ImageSize();
+        std::printf("peak while loading %s (%d x %d) straight into 16 bits: %llu MB above the "
+                    "start; the 16-bit picture %llu MB, the file %llu MB\n",
+                    C.Name, Side, Loaded->Height(), static_cast<unsigned long long>(Peak >> 20),
+                    static_cast<unsigned long long>(Shown >> 20),
+                    static_cast<unsigned long long>(C.File.Size >> 20));
+        // The sanitizer's shadow comes on top, an eighth, and it holds back the freed row
+        // buffers of each band's conversion; a band, a window of the file and the head are a
+        // few megabytes. A whole copy of the file's pixels or of the picture in 24 bits would
+        // be far more than the slack.
+        EXPECT_LE(Peak, Shown * 9 / 8 + (uint64_t{32} << 20));
 #endif
         Loaded->SetSize(0, 0);
     }
 }
 
 // The decode and the finishing step share the read's worker and its time limit: a long one
-// keeps no caller waiting. A worker given up on stops reading at its next piece and frees
-// what it made.
+// keeps no caller waiting. A worker given up on stops reading, in the midst of its decode, at
+// its next piece, and frees what it made.
 TEST(FileBytesTest, TheDecodeRunsOnTheWorkerAndAWorkerGivenUpOnStops) {
     const TBigFile Small = BigFile(24, 2, 1);
     const auto Watch = std::make_shared<TVirtualFile::TWatch>();
@@ -682,9 +827,9 @@ TEST(FileBytesTest, TheDecodeRunsOnTheWorkerAndAWorkerGivenUpOnStops) {
     std::thread::id FinishedOn;
     const auto Loaded = LoadBitmapFile(
         "ab",
-        [&](const std::vector<uint8_t>& Bytes, TBitmap& B) {
+        [&](TByteSource& File, const TGivenUp& GivenUp, TBitmap& B) {
             DecodedOn = std::this_thread::get_id();
-            DecodeBitmapFile(Bytes.data(), Bytes.size(), B);
+            DecodePictureFile(File, GivenUp, B);
         },
         Opener(Small, Watch), std::chrono::hours(1),
         [&](TBitmap& B) {
@@ -697,12 +842,12 @@ TEST(FileBytesTest, TheDecodeRunsOnTheWorkerAndAWorkerGivenUpOnStops) {
     EXPECT_EQ(Loaded->PixelFormat(), pf16bit);
     EXPECT_TRUE(Watch->Gone);
 
-    // 200 MB read slowly, a piece every 20 ms: far beyond a limit of 50 ms.
+    // 48 MB decoded as it is read slowly, a piece every 20 ms: far beyond a limit of 50 ms.
     const auto Slow = std::make_shared<TVirtualFile::TWatch>();
     EXPECT_EQ(MessageOf<EFOpenError>([&] {
                   LoadBitmapFile(
-                      "slow.bmp", [](const std::vector<uint8_t>&, TBitmap&) {},
-                      Opener(BigFile(24, 8192, 8192), Slow, std::chrono::milliseconds(20)),
+                      "slow.bmp", DecodeInto16Bits,
+                      Opener(BigFile(24, 4096, 4096), Slow, std::chrono::milliseconds(20)),
                       std::chrono::milliseconds(50));
               }),
               "Cannot open the file");

@@ -138,7 +138,7 @@ void DecodeWithOS(const std::vector<uint8_t>& File, TBitmap& Bitmap) {
 void TBitmap::LoadFromFile(const std::string& FileName,
                            const std::function<void(TBitmap&)>& Finish) {
     const std::shared_ptr<TBitmap> Loaded =
-        LoadBitmapFile(FileName, DecodeWithOS, OpenDiskFile, FileReadLimit, Finish);
+        LoadBitmapFile(FileName, WholeFile(DecodeWithOS), OpenDiskFile, FileReadLimit, Finish);
     Loaded->FTransparent = FTransparent;
     Swap(*Loaded);
 }
