@@ -109,9 +109,11 @@ for path in 'COM1' 'CON' '\\.\COM1' "\\\\.\\pipe\\$pipe" "Z:${WORK//\//\\}\\fifo
 done
 
 # A valid picture just under the bound: a 1-bit file of 16,384 x 5,461 pixels (11 MB, 256 MB
-# as loaded), every pixel the first colour. It loads for a while, and the saver is no less
-# quick to end meanwhile: a key a second after the window showed ends it within half a
-# second. Left alone, it shows the picture, or the error once two seconds have passed.
+# in 24 bits, 171 MB in the 16 bits shown), every pixel the first colour. Decoded a band at a
+# time straight into 16 bits, it takes no more than 256 MB above a broken file's run. It loads
+# for a while, and the saver is no less quick to end meanwhile: a key a second after the
+# window showed ends it within half a second. Left alone, it shows the picture, or the error
+# once two seconds have passed.
 one_bit_bmp "$WORK/large1.bmp" 16384 5461 '\100\200\040'
 settings scene=custom "sceneimg=Z:${WORK//\//\\}\\large1.bmp"
 
@@ -162,6 +164,8 @@ expect_end 1 "within five seconds of a key while a large picture loads"
 echo "a 1-bit picture of 16,384 x 5,461: left alone, $shown after $shown_ms ms, peak" \
     "$((loaded_kb / 1024)) MB (a broken file: $((usual_kb / 1024)) MB); a key after 1 s" \
     "(peak $((${keyed_kb:-0} / 1024)) MB by then): ended $END_MS ms after it"
+[ $((loaded_kb - usual_kb)) -le $((256 * 1024)) ] ||
+    fail "a large picture took $(((loaded_kb - usual_kb) / 1024)) MB above a broken file's run"
 # Half a second is the goal; the margin is for a machine busy with other work.
 [ "$END_MS" -le 1000 ] || fail "a key while a large picture loads: ended $END_MS ms after it"
 
