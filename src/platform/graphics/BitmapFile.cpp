@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace nivora {
 
@@ -303,31 +304,16 @@ TBitmapFileInfo ReadBitmapFileInfo(const uint8_t* Data, std::size_t HeadSize, ui
 
 namespace {
 
-// What a band of the picture holds at most, as the file's format has it: enough rows that a
-// band costs little more than its pixels, few enough that it is nothing beside the picture.
+// What a band of rows holds at most, as the file stores them or decodes them: enough rows that
+// a band costs little more than its pixels, few enough that it is nothing beside the picture.
 constexpr std::size_t BandBytes = 1u << 20;
 
-// A stored row S into D, a row of I.Format.
-void DecodeRow(const uint8_t* S, uint8_t* D, const TBitmapFileInfo& I,
-               const TPaletteEntries& Table) {
+// A stored row S of a file of 16 to 32 bits into D, a row of I.Format.
+void DecodeRow(const uint8_t* S, uint8_t* D, const TBitmapFileInfo& I) {
     const auto W = static_cast<std::size_t>(I.Width);
     switch (I.BitCount) {
-    case 1:
-    case 4: {
-        const int PerByte = 8 / I.BitCount;
-        const uint32_t Mask = (1u << I.BitCount) - 1;
-        for (std::size_t X = 0; X < W; ++X, D += 3) {
-            const int Shift = 8 - I.BitCount * static_cast<int>(X % PerByte + 1);
-            const TPaletteEntry& E = Table[(S[X / PerByte] >> Shift) & Mask];
-            D[0] = E.Blue;
-            D[1] = E.Green;
-            D[2] = E.Red;
-        }
-        break;
-    }
-    case 8:
     case 24:
-        std::memcpy(D, S, W * (I.BitCount / 8));
+        std::memcpy(D, S, W * 3);
         break;
     case 16:
         if (I.Format == pf24bit) {
@@ -346,7 +332,7 @@ void DecodeRow(const uint8_t* S, uint8_t* D, const TBitmapFileInfo& I,
             }
         }
         break;
-    case 32: {
+    default: {
         const int Step = I.Format == pf32bit ? 4 : 3;
         for (std::size_t X = 0; X < W; ++X, S += 4, D += Step) {
             const uint32_t P = U32(S);
@@ -361,122 +347,180 @@ void DecodeRow(const uint8_t* S, uint8_t* D, const TBitmapFileInfo& I,
     }
 }
 
-// The picture's rows in the file's own format, a band at a time: each band is drawn into the
-// picture, converted to its format, once it is done. Between bands the work stops once it is
-// given up on.
+// The picture's pixel for each colour-table index, converted once as Draw converts it, so
+// that the pixels of an indexed file go straight into the picture, with nothing in between.
+class TIndexLookup {
+public:
+    TIndexLookup(const TPaletteEntries& Table, const TBitmap& Picture)
+        : FSize(BytesPerPixel(Picture.PixelFormat())) {
+        TBitmap Indexes;
+        Indexes.SetPixelFormat(pf8bit);
+        Indexes.SetPalette(Table);
+        Indexes.SetSize(256, 1);
+        for (int Index = 0; Index < 256; ++Index)
+            Indexes.ScanLine(0)[Index] = static_cast<uint8_t>(Index);
+        FPixels.SetPixelFormat(Picture.PixelFormat());
+        if (Picture.HasPalette())
+            FPixels.SetPalette(Picture.Palette());
+        FPixels.SetSize(256, 1);
+        FPixels.Draw(0, 0, Indexes);
+        FRow = FPixels.ScanLine(0);
+    }
+    void Put(uint8_t* Row, int32_t X, uint8_t Index) const {
+        switch (FSize) {
+        case 1:
+            Copy<1>(Row, X, Index);
+            break;
+        case 2:
+            Copy<2>(Row, X, Index);
+            break;
+        case 3:
+            Copy<3>(Row, X, Index);
+            break;
+        default:
+            Copy<4>(Row, X, Index);
+            break;
+        }
+    }
+    // Row's first Count pixels from Indexes, one a byte.
+    void PutRow(uint8_t* Row, const uint8_t* Indexes, int32_t Count) const {
+        switch (FSize) {
+        case 1:
+            Spread<1>(Row, Indexes, Count);
+            break;
+        case 2:
+            Spread<2>(Row, Indexes, Count);
+            break;
+        case 3:
+            Spread<3>(Row, Indexes, Count);
+            break;
+        default:
+            Spread<4>(Row, Indexes, Count);
+            break;
+        }
+    }
+
+private:
+    template <int Size> void Copy(uint8_t* Row, int32_t X, uint8_t Index) const {
+        std::memcpy(Row + std::ptrdiff_t{X} * Size, FRow + Index * Size, Size);
+    }
+    template <int Size> void Spread(uint8_t* Row, const uint8_t* Indexes, int32_t Count) const {
+        for (int32_t X = 0; X < Count; ++X, Row += Size)
+            std::memcpy(Row, FRow + Indexes[X] * Size, Size);
+    }
+
+    TBitmap FPixels;
+    const uint8_t* FRow;
+    int FSize;
+};
+
+// One stored row of 1, 4 or 8 bits as indexes, one a byte.
+const uint8_t* RowIndexes(const uint8_t* S, const TBitmapFileInfo& I, std::vector<uint8_t>& Out) {
+    if (I.BitCount == 8)
+        return S;
+    const int PerByte = 8 / I.BitCount;
+    const uint32_t Mask = (1u << I.BitCount) - 1;
+    for (std::size_t X = 0; X < Out.size(); ++X) {
+        const int Shift = 8 - I.BitCount * static_cast<int>(X % PerByte + 1);
+        Out[X] = static_cast<uint8_t>((S[X / PerByte] >> Shift) & Mask);
+    }
+    return Out.data();
+}
+
+// The picture's rows of a file of 16 to 32 bits in the file's own format, a band at a time:
+// each band is drawn into the picture, converted to its format, once it is done.
 class TBands {
 public:
-    TBands(const TBitmapFileInfo& I, const TPaletteEntries& Table, TBitmap& Picture,
-           const TGivenUp& GivenUp)
-        : FPicture(Picture), FGivenUp(GivenUp) {
+    TBands(const TBitmapFileInfo& I, TBitmap& Picture, int32_t Rows) : FPicture(Picture) {
         FBand.SetPixelFormat(I.Format);
-        if (I.Format == pf8bit)
-            FBand.SetPalette(Table);
-        const auto Row =
-            static_cast<std::size_t>(PixelRowBytes(I.Width, BytesPerPixel(I.Format) * 8));
-        FRows = static_cast<int32_t>(
-            std::clamp<std::size_t>(BandBytes / Row, 1, static_cast<std::size_t>(I.Height)));
-        FBand.SetSize(I.Width, FRows);
+        FBand.SetSize(I.Width, Rows);
     }
-    // Rows a band holds at most.
-    int32_t Rows() const { return FRows; }
-    // Starts the band of picture rows Top to Top + Rows - 1; its pixels are as the last band
-    // left them.
+    // Starts the band of picture rows Top to Top + Rows - 1.
     void Begin(int32_t Top, int32_t Rows) {
-        if (FGivenUp)
-            throw EFOpenError();
         if (FBand.Height() != Rows)
             FBand.SetHeight(Rows);
         FTop = Top;
     }
     uint8_t* Row(int32_t Top) { return FBand.ScanLine(Top - FTop); }
-    TBitmap& Band() { return FBand; }
     void End() { FPicture.Draw(0, FTop, FBand); }
 
 private:
     TBitmap& FPicture;
-    const TGivenUp& FGivenUp;
     TBitmap FBand;
-    int32_t FRows = 1;
     int32_t FTop = 0;
 };
 
+// Uncompressed rows, read a band at a time. Between bands the work stops once it is given
+// up on.
 void DecodeStoredRows(TFileCursor& File, const TBitmapFileInfo& I, const TPaletteEntries& Table,
-                      TBands& Bands) {
+                      TBitmap& Picture, const TGivenUp& GivenUp) {
     const auto RowBytes = static_cast<std::size_t>(I.RowBytes);
-    std::vector<uint8_t> Data(RowBytes * static_cast<std::size_t>(Bands.Rows()));
+    const auto Decoded =
+        static_cast<std::size_t>(PixelRowBytes(I.Width, BytesPerPixel(I.Format) * 8));
+    const auto Band = static_cast<int32_t>(std::clamp<std::size_t>(
+        BandBytes / std::max(RowBytes, Decoded), 1, static_cast<std::size_t>(I.Height)));
+    std::vector<uint8_t> Data(RowBytes * static_cast<std::size_t>(Band));
+    const bool Indexed = I.BitCount <= 8;
+    std::optional<TIndexLookup> Lookup;
+    std::optional<TBands> Bands;
+    std::vector<uint8_t> Indexes;
+    if (Indexed) {
+        Lookup.emplace(Table, Picture);
+        Indexes.resize(static_cast<std::size_t>(I.Width));
+    } else {
+        Bands.emplace(I, Picture, Band);
+    }
     for (int32_t First = 0; First < I.Height;) {
-        const int32_t Rows = std::min(Bands.Rows(), I.Height - First);
+        if (GivenUp)
+            throw EFOpenError();
+        const int32_t Rows = std::min(Band, I.Height - First);
         // The last row's padding may be left out of the file.
         File.Read(Data.data(), std::min(RowBytes * static_cast<std::size_t>(Rows),
                                         I.PixelBytes - RowBytes * static_cast<std::size_t>(First)));
-        Bands.Begin(I.TopDown ? First : I.Height - First - Rows, Rows);
+        if (Bands)
+            Bands->Begin(I.TopDown ? First : I.Height - First - Rows, Rows);
         for (int32_t R = 0; R < Rows; ++R) {
-            const int32_t Stored = First + R;
-            DecodeRow(Data.data() + RowBytes * static_cast<std::size_t>(R),
-                      Bands.Row(I.TopDown ? Stored : I.Height - 1 - Stored), I, Table);
+            const uint8_t* Stored = Data.data() + RowBytes * static_cast<std::size_t>(R);
+            const int32_t Top = I.TopDown ? First + R : I.Height - 1 - First - R;
+            if (Indexed)
+                Lookup->PutRow(Picture.ScanLine(Top), RowIndexes(Stored, I, Indexes), I.Width);
+            else
+                DecodeRow(Stored, Bands->Row(Top), I);
         }
-        Bands.End();
+        if (Bands)
+            Bands->End();
         First += Rows;
     }
 }
 
+// Run-length rows, straight into the picture as the data comes, bottom row first. Rows are
+// filled with the table's first colour as they are reached: the pixels that run-length data
+// skips show it, as in the system's own loading (in 8 bits the index 0 a new bitmap holds).
 void DecodeRunLengthRows(TFileCursor& File, const TBitmapFileInfo& I, const TPaletteEntries& Table,
-                         TBands& Bands) {
-    // Skipped pixels show the table's first colour, as in the system's own loading: in 8 bits
-    // the index 0 that a new bitmap holds.
-    const auto Clear = [&] {
-        TBitmap& Band = Bands.Band();
-        if (I.Format == pf8bit) {
-            std::memset(Band.Bits(), 0, Band.ImageSize());
-            return;
-        }
-        for (int32_t Y = 0; Y < Band.Height(); ++Y) {
-            uint8_t* D = Band.ScanLine(Y);
-            for (int32_t X = 0; X < I.Width; ++X, D += 3) {
-                D[0] = Table[0].Blue;
-                D[1] = Table[0].Green;
-                D[2] = Table[0].Red;
-            }
+                         TBitmap& Picture, const TGivenUp& GivenUp) {
+    const TIndexLookup Lookup(Table, Picture);
+    int32_t Filled = 0; // rows from the bottom
+    const auto FillTo = [&](int32_t FromBottom) {
+        for (; Filled <= FromBottom; ++Filled) {
+            if (GivenUp)
+                throw EFOpenError();
+            uint8_t* Row = Picture.ScanLine(I.Height - 1 - Filled);
+            for (int32_t X = 0; X < I.Width; ++X)
+                Lookup.Put(Row, X, 0);
         }
     };
-    // Bands from the bottom up, as the data comes: First counts rows from the bottom.
-    int32_t First = 0;
-    int32_t Rows = 0;
-    const auto Next = [&] {
-        First += Rows;
-        Rows = std::min(Bands.Rows(), I.Height - First);
-        Bands.Begin(I.Height - First - Rows, Rows);
-        Clear();
-    };
-    Next();
-    int32_t Y = 0;
-    uint8_t* Row = Bands.Row(I.Height - 1);
-    const int Step = BytesPerPixel(I.Format);
+    int32_t Y = -1;
+    uint8_t* Row = nullptr;
     TRunLengthInput In(File, I.PixelBytes);
     DecodeRunLength(In, I, [&](int32_t X, int32_t FromBottom, uint8_t Index) {
         if (FromBottom != Y) {
-            while (FromBottom >= First + Rows) {
-                Bands.End();
-                Next();
-            }
+            FillTo(FromBottom);
             Y = FromBottom;
-            Row = Bands.Row(I.Height - 1 - Y);
+            Row = Picture.ScanLine(I.Height - 1 - Y);
         }
-        uint8_t* D = Row + static_cast<std::ptrdiff_t>(X) * Step;
-        if (Step == 1) {
-            *D = Index;
-        } else {
-            D[0] = Table[Index].Blue;
-            D[1] = Table[Index].Green;
-            D[2] = Table[Index].Red;
-        }
+        Lookup.Put(Row, X, Index);
     });
-    Bands.End();
-    while (First + Rows < I.Height) {
-        Next();
-        Bands.End();
-    }
+    FillTo(I.Height - 1);
 }
 
 // Decodes File into Picture, in the file's own format and colour table when FileFormat,
@@ -503,13 +547,12 @@ void DecodeInto(TByteSource& File, const TGivenUp& GivenUp, TBitmap& Picture, bo
         Picture.SetPalette(Table);
     Picture.SetSize(I.Width, I.Height);
 
-    TBands Bands(I, Table, Picture, GivenUp);
     TFileCursor Cursor(File, std::move(Head), GivenUp);
     Cursor.SkipTo(I.Pixels);
     if (I.Compression == bcRle8 || I.Compression == bcRle4)
-        DecodeRunLengthRows(Cursor, I, Table, Bands);
+        DecodeRunLengthRows(Cursor, I, Table, Picture, GivenUp);
     else
-        DecodeStoredRows(Cursor, I, Table, Bands);
+        DecodeStoredRows(Cursor, I, Table, Picture, GivenUp);
 }
 
 // A picture's bytes held in memory, read as a file.

@@ -752,6 +752,32 @@ TEST(BitmapFileTest, TallPicturesDecodeWholeAcrossBandsIntoTheirFormatOrSixteenB
     }
 }
 
+// Every kind of file decoded straight into each format a surface shows is the picture it
+// decodes to in its own format, converted pixel by pixel.
+TEST(BitmapFileTest, EachKindDecodesStraightIntoEachShownFormatAsItConverts) {
+    for (const TFileCase& C : FileCases()) {
+        const std::vector<uint8_t> File = MakeFile(C.Layout);
+        TBitmap Own;
+        DecodeBitmapFile(File.data(), File.size(), Own);
+        for (const TPixelFormat Format : {pf8bit, pf15bit, pf16bit, pf24bit, pf32bit}) {
+            SCOPED_TRACE(std::string(C.Name) + " into " + FormatName(Format));
+            TBitmap Converted;
+            Converted.SetPixelFormat(Format);
+            Converted.SetSize(Own.Width(), Own.Height());
+            Converted.Draw(0, 0, Own);
+            const auto Watch = std::make_shared<TVirtualFile::TWatch>();
+            TVirtualFile Source(File, File.size(), Watch);
+            const TGivenUp Waiting{false};
+            TBitmap Straight;
+            Straight.SetPixelFormat(Format);
+            DecodePictureFile(Source, Waiting, Straight);
+            ASSERT_EQ(Straight.PixelFormat(), Format);
+            ASSERT_EQ(Straight.Height(), Own.Height());
+            EXPECT_EQ(FirstRowApart(Straight, Converted), -1);
+        }
+    }
+}
+
 // Decoded straight into the 16 bits the saver shows, the largest picture of each kind takes
 // at its peak no more than its 16-bit self and a band: neither the file's pixel data nor a
 // picture in the file's format is held whole. A picture over the bound as 16 bits is refused
