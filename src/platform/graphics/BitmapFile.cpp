@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/ImageSize.h"
+#include "platform/graphics/WithPixelSize.h"
 
 #include <algorithm>
 #include <bit>
@@ -367,48 +368,19 @@ public:
         FRow = FPixels.ScanLine(0);
     }
     void Put(uint8_t* Row, int32_t X, uint8_t Index) const {
-        switch (FSize) {
-        case 1:
-            Copy<1>(Row, X, Index);
-            break;
-        case 2:
-            Copy<2>(Row, X, Index);
-            break;
-        case 3:
-            Copy<3>(Row, X, Index);
-            break;
-        default:
-            Copy<4>(Row, X, Index);
-            break;
-        }
+        WithPixelSize(FSize, [&](auto Size) {
+            std::memcpy(Row + std::ptrdiff_t{X} * Size, FRow + Index * Size, Size);
+        });
     }
     // Row's first Count pixels from Indexes, one a byte.
     void PutRow(uint8_t* Row, const uint8_t* Indexes, int32_t Count) const {
-        switch (FSize) {
-        case 1:
-            Spread<1>(Row, Indexes, Count);
-            break;
-        case 2:
-            Spread<2>(Row, Indexes, Count);
-            break;
-        case 3:
-            Spread<3>(Row, Indexes, Count);
-            break;
-        default:
-            Spread<4>(Row, Indexes, Count);
-            break;
-        }
+        WithPixelSize(FSize, [&](auto Size) {
+            for (int32_t X = 0; X < Count; ++X, Row += Size)
+                std::memcpy(Row, FRow + Indexes[X] * Size, Size);
+        });
     }
 
 private:
-    template <int Size> void Copy(uint8_t* Row, int32_t X, uint8_t Index) const {
-        std::memcpy(Row + std::ptrdiff_t{X} * Size, FRow + Index * Size, Size);
-    }
-    template <int Size> void Spread(uint8_t* Row, const uint8_t* Indexes, int32_t Count) const {
-        for (int32_t X = 0; X < Count; ++X, Row += Size)
-            std::memcpy(Row, FRow + Indexes[X] * Size, Size);
-    }
-
     TBitmap FPixels;
     const uint8_t* FRow;
     int FSize;

@@ -1,5 +1,7 @@
 #include "platform/graphics/Stretch.h"
 
+#include "platform/graphics/WithPixelSize.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -11,12 +13,6 @@ namespace {
 // Source index under the centre of destination pixel I of N, for a source of S pixels.
 int32_t SourceIndex(int64_t I, int64_t N, int64_t S) {
     return static_cast<int32_t>(((2 * I + 1) * S) / (2 * N));
-}
-
-template <std::size_t Size>
-void GatherRow(uint8_t* Dest, const uint8_t* SourceRow, const std::vector<int32_t>& Offsets) {
-    for (std::size_t I = 0; I < Offsets.size(); ++I)
-        std::memcpy(Dest + I * Size, SourceRow + Offsets[I], Size);
 }
 
 } // namespace
@@ -59,20 +55,10 @@ void StretchDraw(const TPixelTarget& Target, const TRect& Clip, const TRect& Des
             std::memcpy(Dest, PreviousRow, RowBytes);
         } else {
             const uint8_t* Row = SourceRows.Row(SourceRow);
-            switch (Size) {
-            case 1:
-                GatherRow<1>(Dest, Row, Offsets);
-                break;
-            case 2:
-                GatherRow<2>(Dest, Row, Offsets);
-                break;
-            case 3:
-                GatherRow<3>(Dest, Row, Offsets);
-                break;
-            default:
-                GatherRow<4>(Dest, Row, Offsets);
-                break;
-            }
+            WithPixelSize(Size, [&](auto Bytes) {
+                for (std::size_t I = 0; I < Offsets.size(); ++I)
+                    std::memcpy(Dest + I * Bytes, Row + Offsets[I], Bytes);
+            });
         }
         PreviousRow = Dest;
         PreviousSourceRow = SourceRow;
