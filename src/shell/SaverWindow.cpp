@@ -324,15 +324,23 @@ void TForm1::FormDestroy(TObject*) {
         SaverSystem().UnregisterHotKey(Handle(), PrintScreenHotKey);
     FHotKeyRegistered = false;
     if (FClipboardGuard) {
-        Clipboard().SetOnChange(nullptr);
         // Hidden first: an Alt+Print Screen whose Alt ended the saver then takes no picture
         // of it after the restore. Losing the front on the way is no request to close.
         FClosing = true;
         if (HandleAllocated() && Visible())
             Hide();
-        FClipboardGuard->SetSaverSizes(SaverPictureSizes(Width(), Height()));
-        FClipboardGuard->Restore();
+        RestoreClipboard();
+        Clipboard().SetOnChange(nullptr);
     }
+}
+
+void TForm1::RestoreClipboard() {
+    // Changes whose notices still wait in the queue (the thread was busy, or the key came in
+    // the same moment) came before this look; unheard of, the guard would take the content
+    // before them for the user's latest and put it back.
+    Clipboard().HandleQueuedNotices();
+    FClipboardGuard->SetSaverSizes(SaverPictureSizes(Width(), Height()));
+    FClipboardGuard->Restore();
 }
 
 void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
@@ -467,10 +475,8 @@ void TForm1::AppMessage(TMsg& Msg, bool& Handled) {
 void TForm1::WMHotKey(int32_t HotKeyId) {
     if (HotKeyId != PrintScreenHotKey)
         return;
-    if (FClipboardGuard) {
-        FClipboardGuard->SetSaverSizes(SaverPictureSizes(Width(), Height()));
-        FClipboardGuard->Restore();
-    }
+    if (FClipboardGuard)
+        RestoreClipboard();
     InputRequestsClose();
 }
 

@@ -63,6 +63,9 @@ public:
     TTimer* FrontCheck() const { return FFrontCheck; }
     // Looks, while the user's picture loads, whether it has come or is given up on.
     TTimer* SceneCheck() const { return FSceneCheck; }
+    // Starts the clipboard guard once the window is up (full screen only).
+    TTimer* ClipboardStart() const { return FClipboardStart; }
+    TClipboardGuard* ClipboardGuard() const { return FClipboardGuard.get(); }
     TSaverCore& Core() { return *FCore; }
     void FormDestroy(TObject* Sender);
     // Monitors added, removed or resized: the window, the scene and the storm cover the new
@@ -111,6 +114,9 @@ private:
     void CloseSaver();
     // What the clipboard holds now is what would be put back over a picture of the saver.
     void StartClipboardGuard();
+    // The user's latest content back over a picture of the saver, once the guard has heard
+    // of every change made before.
+    void RestoreClipboard();
     // Every taskbar showing now is hidden and remembered, to be shown again at the end.
     void HideTaskbars();
     // The window over the whole desktop, the credit line at the top of the primary monitor
@@ -132,7 +138,6 @@ private:
     std::vector<void*> FHiddenTaskbars;
     TTimer* FFrontCheck = nullptr;
     TTimer* FSceneCheck = nullptr;
-    // Starts the clipboard guard once the window is up.
     TTimer* FClipboardStart = nullptr;
     bool FHotKeyRegistered = false;
     bool FCloseInProgress = false;

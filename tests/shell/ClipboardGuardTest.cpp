@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <thread>
 
 using namespace nivora;
@@ -24,19 +23,6 @@ const TPictureSize SaverWindow{40, 20};
 const TPictureSize FirstMonitor{24, 20};
 const TPictureSize SecondMonitor{16, 12};
 const TPictureSize OtherSize{30, 10};
-
-// A device-independent bitmap of the size given, as a screenshot leaves it.
-std::vector<uint8_t> Dib(TPictureSize Size) {
-    const int32_t Header[] = {40, Size.Width, Size.Height, 1 | (32 << 16), 0, 0, 0, 0, 0, 0};
-    std::vector<uint8_t> Bytes(sizeof Header +
-                               static_cast<std::size_t>(Size.Width) * Size.Height * 4);
-    std::memcpy(Bytes.data(), Header, sizeof Header);
-    return Bytes;
-}
-
-std::vector<TClipboardFormat> Picture(TPictureSize Size) {
-    return {{cfDib, Dib(Size)}};
-}
 
 // Under Wine the real clipboard, which also offers converted forms of what was put there;
 // the checks look only at the formats each test put.

@@ -4,9 +4,12 @@
 #include "platform/controls/Application.h"
 #include "platform/graphics/BitmapFileCases.h"
 #include "platform/graphics/MemoryBuffer.h"
+#include "platform/system/Clipboard.h"
+#include "platform/system/ClipboardTestSupport.h"
 #include "platform/system/GatedFile.h"
 #include "platform/system/Registry.h"
 #include "scene/SaverScene.h"
+#include "shell/ClipboardGuard.h"
 #include "shell/Entry.h"
 #include "shell/FakeSaverSystem.h"
 #include "shell/RegistryReset.h"
@@ -22,6 +25,8 @@
 #include <utility>
 
 #ifndef _WIN32
+#include "platform/headless/system/MemoryClipboard.h"
+
 #include <sys/stat.h>
 #endif
 
@@ -29,6 +34,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -1034,6 +1040,63 @@ TEST_F(SaverWindowTest, PrintScreenHotKeyBelongsToTheWindowWhileItLives) {
     EXPECT_EQ(Closes, 0);
     Form->WMHotKey(PrintScreenHotKey);
     EXPECT_EQ(Closes, 1);
+}
+
+// Changes whose notices still wait in the queue when the saver ends (its thread busy, or
+// the key in the same moment) came before the end. Text copied and then covered by a picture
+// of the saver, neither noticed yet: the text was never read, so the picture stays, and what
+// the clipboard held at the start does not come back in its stead. Both noticed: the text.
+TEST_F(SaverWindowTest, ChangesStillQueuedAtTheEndAreHeardFirst) {
+    System.Desktop = {0, 0, 40, 20};
+    const std::vector<TClipboardFormat> Start = {{cfText, test::ClipText("before the saver")}};
+    const std::vector<TClipboardFormat> Copied = {{cfText, test::ClipText("copied meanwhile")}};
+    const auto Put = [](const std::vector<TClipboardFormat>& Formats) {
+        Clipboard().Open();
+        Clipboard().Clear();
+        for (const TClipboardFormat& F : Formats)
+            Clipboard().SetData(F.Format, F.Data);
+        Clipboard().Close();
+#ifndef _WIN32
+        // The system's notice, which waits until the saver's thread serves its messages.
+        QueueMemoryClipboardNotices();
+#endif
+    };
+    const struct {
+        const char* Name;
+        bool Heard;       // each notice handled, and its read done, before the next step
+        bool PrintScreen; // ended by the Print Screen hot key, else by closing
+    } Cases[] = {
+        {"both queued, closed", false, false},
+        {"both queued, Print Screen", false, true},
+        {"both heard, closed", true, false},
+        {"both heard, Print Screen", true, true},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Put(Start);
+        // What the row before left in the queue (our own restore's notice) is no one's now.
+        Clipboard().HandleQueuedNotices();
+        Create();
+        Form->ClipboardStart()->OnTimer(Form->ClipboardStart());
+        // The reads are waited for here: the end waits for them only a moment.
+        TClipboardGuard& Guard = *Form->ClipboardGuard();
+        const auto Step = [&](const std::vector<TClipboardFormat>& Formats) {
+            Put(Formats);
+            if (Case.Heard)
+                Clipboard().HandleQueuedNotices();
+            return Guard.Settle(std::chrono::seconds(10));
+        };
+        ASSERT_TRUE(Guard.Settle(std::chrono::seconds(10)));
+        ASSERT_TRUE(Step(Copied));
+        ASSERT_TRUE(Step(test::Picture({40, 20})));
+        if (Case.PrintScreen)
+            Form->WMHotKey(PrintScreenHotKey);
+        Form.reset();
+        EXPECT_EQ(Clipboard().GetData(cfText),
+                  Case.Heard ? std::optional(Copied[0].Data) : std::nullopt);
+        EXPECT_EQ(Clipboard().HasFormat(cfDib), !Case.Heard);
+    }
+    Clipboard().Clear();
 }
 
 TEST_F(SaverWindowTest, ChangePasswordTakesTheParentFromTheArgument) {

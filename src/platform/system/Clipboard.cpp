@@ -89,6 +89,12 @@ void TClipboard::ChangeNotified() {
         FOnChange();
 }
 
+void TClipboard::HandleQueuedNotices() {
+    // All taken first: a handler that waits while more changes come still ends.
+    for (int32_t Left = OsTakeQueuedNotices(); Left > 0; --Left)
+        ChangeNotified();
+}
+
 bool TClipboard::OwnerResponds() {
     return OsOwnerResponds();
 }

@@ -92,6 +92,10 @@ public:
     void SetOnChange(std::function<void()> OnChange);
     // The system's notice of a change, passed on to OnChange.
     void ChangeNotified();
+    // Passes the notices of changes already made that still wait for this thread to serve
+    // its messages to OnChange now, one call each: whoever acts on the clipboard's history
+    // next has heard of every change before it. Notices that come meanwhile wait their turn.
+    void HandleQueuedNotices();
 
     // Changes whenever the clipboard's contents change, by any program. Needs no opening.
     static uint32_t SequenceNumber();
@@ -117,6 +121,8 @@ private:
     void OsClear();
     bool OsSetData(uint32_t Format, const std::vector<uint8_t>& Data);
     bool OsOwnerResponds();
+    // Takes this clipboard's queued change notices off the queue; how many there were.
+    int32_t OsTakeQueuedNotices();
     void ReleaseOs();
 
     int32_t FOpenCount = 0;

@@ -3,6 +3,7 @@
 #include "platform/system/Clipboard.h"
 
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,6 +14,20 @@ namespace nivora::test {
 // Text as the clipboard carries it, with its terminating NUL.
 inline std::vector<uint8_t> ClipText(const std::string& Text) {
     return std::vector<uint8_t>(Text.c_str(), Text.c_str() + Text.size() + 1);
+}
+
+// A device-independent bitmap of the size given, as a screenshot leaves it.
+inline std::vector<uint8_t> Dib(TPictureSize Size) {
+    const int32_t Header[] = {40, Size.Width, Size.Height, 1 | (32 << 16), 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> Bytes(sizeof Header +
+                               static_cast<std::size_t>(Size.Width) * Size.Height * 4);
+    std::memcpy(Bytes.data(), Header, sizeof Header);
+    return Bytes;
+}
+
+// What a screenshot of that size leaves on the clipboard.
+inline std::vector<TClipboardFormat> Picture(TPictureSize Size) {
+    return {{cfDib, Dib(Size)}};
 }
 
 // Another program holding the clipboard open while this lives: a clipboard object of its own

@@ -334,3 +334,37 @@ TEST_F(ClipboardGuardTest, ALargeScreenshotOfTheUsersIsKeptAndPutBack) {
     EXPECT_EQ(Info.bmHeight, Height);
     CloseClipboard();
 }
+
+// Notices still in the queue when the guard restores are taken off it and heard first: a copy
+// read in time comes back over a picture whose notice waits; a copy covered before its notice
+// was handled was never read, and the content before it does not come back in its stead.
+TEST_F(ClipboardGuardTest, NoticesStillQueuedAreHeardBeforeTheRestore) {
+    for (const bool CopyHeard : {false, true}) {
+        SCOPED_TRACE(CopyHeard ? "the copy heard" : "both queued");
+        CopyText("before");
+        TClipboardGuard Queued{std::chrono::milliseconds(10000)};
+        Queued.SetSaverSizes({{BitmapWidth, BitmapHeight}});
+        ASSERT_TRUE(Queued.Save());
+        Clipboard().HandleQueuedNotices(); // no one's: nothing listens yet
+        Clipboard().SetOnChange([&Queued] { Queued.ClipboardChanged(); });
+        CopyText("copied meanwhile");
+        if (CopyHeard)
+            Clipboard().HandleQueuedNotices();
+        CopyScreenshot();
+        Clipboard().HandleQueuedNotices();
+        Clipboard().SetOnChange(nullptr);
+        EXPECT_EQ(Queued.Restore(), CopyHeard);
+        ASSERT_TRUE(OpenClipboard(Other));
+        HANDLE Copied = GetClipboardData(CF_TEXT);
+        if (CopyHeard) {
+            ASSERT_NE(Copied, nullptr);
+            EXPECT_STREQ(static_cast<const char*>(GlobalLock(Copied)), "copied meanwhile");
+            GlobalUnlock(Copied);
+        } else {
+            EXPECT_EQ(Copied, nullptr);
+            EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+        }
+        CloseClipboard();
+        Queued.Settle(std::chrono::milliseconds(10000));
+    }
+}

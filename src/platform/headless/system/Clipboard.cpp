@@ -26,6 +26,8 @@ struct TMemoryClipboard {
     std::mutex Lock;
     std::vector<TStoredFormat> Formats;
     std::vector<TClipboard*> Listeners;
+    // Notices queued for each listener, not yet handled.
+    std::map<TClipboard*, int32_t> Queued;
     uint32_t Sequence = 0;
     bool Open = false;
     bool OwnerHung = false;
@@ -62,6 +64,8 @@ int32_t MemoryClipboardRenders() {
 
 void NotifyMemoryClipboardListeners() {
     std::vector<TClipboard*> Listeners;
+    // Notices queued for each listener, not yet handled.
+    std::map<TClipboard*, int32_t> Queued;
     {
         std::lock_guard Guard(Store().Lock);
         Listeners = Store().Listeners;
@@ -70,12 +74,29 @@ void NotifyMemoryClipboardListeners() {
         Listener->ChangeNotified();
 }
 
+void QueueMemoryClipboardNotices() {
+    std::lock_guard Guard(Store().Lock);
+    for (TClipboard* Listener : Store().Listeners)
+        ++Store().Queued[Listener];
+}
+
 void TClipboard::OsListen(bool Listen) {
     std::lock_guard Guard(Store().Lock);
     auto& Listeners = Store().Listeners;
     std::erase(Listeners, this);
+    Store().Queued.erase(this);
     if (Listen)
         Listeners.push_back(this);
+}
+
+int32_t TClipboard::OsTakeQueuedNotices() {
+    std::lock_guard Guard(Store().Lock);
+    const auto It = Store().Queued.find(this);
+    if (It == Store().Queued.end())
+        return 0;
+    const int32_t Count = It->second;
+    Store().Queued.erase(It);
+    return Count;
 }
 
 void SetMemoryClipboardOwnerHung(bool Hung) {
@@ -115,6 +136,7 @@ void TClipboard::CloseOs() {
 void TClipboard::ReleaseOs() {
     std::lock_guard Guard(Store().Lock);
     std::erase(Store().Listeners, this);
+    Store().Queued.erase(this);
 }
 
 std::vector<uint32_t> TClipboard::OsFormats() {

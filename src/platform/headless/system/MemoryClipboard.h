@@ -17,6 +17,9 @@ void PutMemoryClipboardDelayed(uint32_t Format, const std::vector<uint8_t>& Data
 int32_t MemoryClipboardRenders();
 // The system's change notice reaches every clipboard that listens for it.
 void NotifyMemoryClipboardListeners();
+// The notice is queued for every clipboard that listens, as for a thread busy elsewhere; it
+// is handled by the clipboard's HandleQueuedNotices, and dropped when it stops listening.
+void QueueMemoryClipboardNotices();
 // The program that owns the clipboard's contents stops answering, or answers again.
 void SetMemoryClipboardOwnerHung(bool Hung);
 // The owner still answers, but takes Delay to let its content go when the clipboard is

@@ -176,6 +176,16 @@ void TClipboard::CloseOs() {
     CloseClipboard();
 }
 
+int32_t TClipboard::OsTakeQueuedNotices() {
+    int32_t Count = 0;
+    MSG Msg;
+    if (FWindow != nullptr)
+        while (PeekMessageA(&Msg, static_cast<HWND>(FWindow), WmClipboardUpdate, WmClipboardUpdate,
+                            PM_REMOVE))
+            ++Count;
+    return Count;
+}
+
 void TClipboard::ReleaseOs() {
     if (FWindow != nullptr)
         DestroyWindow(static_cast<HWND>(FWindow));
