@@ -304,6 +304,13 @@ void TClipboardGuard::ClipboardChanged() {
     TakeReadings(FMoment);
 }
 
+void TClipboardGuard::QueuedChangesNoticed(int32_t Count) {
+    if (!FStarted || (FOwnSequence && TClipboard::SequenceNumber() == *FOwnSequence))
+        return;
+    for (int32_t Notice = 0; Notice < Count; ++Notice)
+        StartReading(false);
+}
+
 bool TClipboardGuard::Settle(std::chrono::milliseconds Limit) {
     const auto Until = std::chrono::steady_clock::now() + Limit;
     if (!TakeReadings(Limit))

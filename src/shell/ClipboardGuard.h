@@ -57,6 +57,10 @@ public:
     // The system's notice of a change: content that is not the saver's picture becomes what
     // would be put back; a cleared clipboard, nothing.
     void ClipboardChanged();
+    // Count notices of changes made before a Restore that follows at once (notices still
+    // queued at the end): their reads all see the clipboard as it is now, so they are only
+    // started here, and the Restore waits for them its one moment.
+    void QueuedChangesNoticed(int32_t Count);
     // When the clipboard holds nothing but a picture of the saver placed since Save, puts the
     // user's latest content back (an empty one leaves it empty). True when it rewrote the
     // clipboard. Gives up quietly on a clipboard that stays busy, an owner that does not

@@ -337,9 +337,10 @@ void TForm1::FormDestroy(TObject*) {
 void TForm1::RestoreClipboard() {
     // Changes whose notices still wait in the queue (the thread was busy, or the key came in
     // the same moment) came before this look; unheard of, the guard would take the content
-    // before them for the user's latest and put it back.
-    Clipboard().HandleQueuedNotices();
+    // before them for the user's latest and put it back. Heard all at once, they keep the end
+    // within the restore's own bounds.
     FClipboardGuard->SetSaverSizes(SaverPictureSizes(Width(), Height()));
+    FClipboardGuard->QueuedChangesNoticed(Clipboard().TakeQueuedNotices());
     FClipboardGuard->Restore();
 }
 

@@ -91,8 +91,12 @@ void TClipboard::ChangeNotified() {
 
 void TClipboard::HandleQueuedNotices() {
     // All taken first: a handler that waits while more changes come still ends.
-    for (int32_t Left = OsTakeQueuedNotices(); Left > 0; --Left)
+    for (int32_t Left = TakeQueuedNotices(); Left > 0; --Left)
         ChangeNotified();
+}
+
+int32_t TClipboard::TakeQueuedNotices() {
+    return OsTakeQueuedNotices();
 }
 
 bool TClipboard::OwnerResponds() {

@@ -96,6 +96,8 @@ public:
     // its messages to OnChange now, one call each: whoever acts on the clipboard's history
     // next has heard of every change before it. Notices that come meanwhile wait their turn.
     void HandleQueuedNotices();
+    // Takes those notices off the queue unheard; how many there were.
+    int32_t TakeQueuedNotices();
 
     // Changes whenever the clipboard's contents change, by any program. Needs no opening.
     static uint32_t SequenceNumber();

@@ -351,8 +351,9 @@ TEST_F(ClipboardGuardTest, NoticesStillQueuedAreHeardBeforeTheRestore) {
         if (CopyHeard)
             Clipboard().HandleQueuedNotices();
         CopyScreenshot();
-        Clipboard().HandleQueuedNotices();
         Clipboard().SetOnChange(nullptr);
+        // As the saver ends: the queued notices heard at once, the reads waited for by Restore.
+        Queued.QueuedChangesNoticed(Clipboard().TakeQueuedNotices());
         EXPECT_EQ(Queued.Restore(), CopyHeard);
         ASSERT_TRUE(OpenClipboard(Other));
         HANDLE Copied = GetClipboardData(CF_TEXT);

@@ -64,8 +64,6 @@ int32_t MemoryClipboardRenders() {
 
 void NotifyMemoryClipboardListeners() {
     std::vector<TClipboard*> Listeners;
-    // Notices queued for each listener, not yet handled.
-    std::map<TClipboard*, int32_t> Queued;
     {
         std::lock_guard Guard(Store().Lock);
         Listeners = Store().Listeners;
