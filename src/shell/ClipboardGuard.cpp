@@ -298,17 +298,21 @@ bool TClipboardGuard::Save() {
 }
 
 void TClipboardGuard::ClipboardChanged() {
-    if (!FStarted || (FOwnSequence && TClipboard::SequenceNumber() == *FOwnSequence))
-        return;
-    StartReading(false);
-    TakeReadings(FMoment);
+    if (ReadChanges(1))
+        TakeReadings(FMoment);
 }
 
 void TClipboardGuard::QueuedChangesNoticed(int32_t Count) {
+    ReadChanges(Count);
+}
+
+bool TClipboardGuard::ReadChanges(int32_t Count) {
+    // Our own restore's notice calls for no read.
     if (!FStarted || (FOwnSequence && TClipboard::SequenceNumber() == *FOwnSequence))
-        return;
+        return false;
     for (int32_t Notice = 0; Notice < Count; ++Notice)
         StartReading(false);
+    return true;
 }
 
 bool TClipboardGuard::Settle(std::chrono::milliseconds Limit) {

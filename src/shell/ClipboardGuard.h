@@ -102,6 +102,8 @@ private:
     };
 
     void StartReading(bool AtStart);
+    // Starts the reads of Count changes noticed; false when none is called for.
+    bool ReadChanges(int32_t Count);
     // Takes in every finished read; with Wait, waits up to it for those under way first.
     // False while some are still under way.
     bool TakeReadings(std::chrono::milliseconds Wait);

@@ -1075,7 +1075,7 @@ TEST_F(SaverWindowTest, ChangesStillQueuedAtTheEndAreHeardFirst) {
         SCOPED_TRACE(Case.Name);
         Put(Start);
         // What the row before left in the queue (our own restore's notice) is no one's now.
-        Clipboard().HandleQueuedNotices();
+        Clipboard().TakeQueuedNotices();
         Create();
         Form->ClipboardStart()->OnTimer(Form->ClipboardStart());
         // The reads are waited for here: the end waits for them only a moment.
@@ -1083,7 +1083,7 @@ TEST_F(SaverWindowTest, ChangesStillQueuedAtTheEndAreHeardFirst) {
         const auto Step = [&](const std::vector<TClipboardFormat>& Formats) {
             Put(Formats);
             if (Case.Heard)
-                Clipboard().HandleQueuedNotices();
+                test::HearQueuedNotices(Clipboard());
             return Guard.Settle(std::chrono::seconds(10));
         };
         ASSERT_TRUE(Guard.Settle(std::chrono::seconds(10)));

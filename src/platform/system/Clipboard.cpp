@@ -89,12 +89,6 @@ void TClipboard::ChangeNotified() {
         FOnChange();
 }
 
-void TClipboard::HandleQueuedNotices() {
-    // All taken first: a handler that waits while more changes come still ends.
-    for (int32_t Left = TakeQueuedNotices(); Left > 0; --Left)
-        ChangeNotified();
-}
-
 int32_t TClipboard::TakeQueuedNotices() {
     return OsTakeQueuedNotices();
 }

@@ -92,11 +92,9 @@ public:
     void SetOnChange(std::function<void()> OnChange);
     // The system's notice of a change, passed on to OnChange.
     void ChangeNotified();
-    // Passes the notices of changes already made that still wait for this thread to serve
-    // its messages to OnChange now, one call each: whoever acts on the clipboard's history
-    // next has heard of every change before it. Notices that come meanwhile wait their turn.
-    void HandleQueuedNotices();
-    // Takes those notices off the queue unheard; how many there were.
+    // Takes the notices of changes already made that still wait for this thread to serve its
+    // messages off the queue, without passing them to OnChange; how many there were. Whoever
+    // acts on the clipboard's history next can so hear of every change before it.
     int32_t TakeQueuedNotices();
 
     // Changes whenever the clipboard's contents change, by any program. Needs no opening.

@@ -30,6 +30,13 @@ inline std::vector<TClipboardFormat> Picture(TPictureSize Size) {
     return {{cfDib, Dib(Size)}};
 }
 
+// The clipboard's queued change notices passed to its OnChange, as the thread serving its
+// messages would; all taken first, so a handler that waits while more changes come still ends.
+inline void HearQueuedNotices(TClipboard& Clipboard) {
+    for (int32_t Left = Clipboard.TakeQueuedNotices(); Left > 0; --Left)
+        Clipboard.ChangeNotified();
+}
+
 // Another program holding the clipboard open while this lives: a clipboard object of its own
 // on a thread of its own.
 class TOtherClipboardHolder {

@@ -1,5 +1,7 @@
 #include "shell/ClipboardGuard.h"
 
+#include "platform/system/ClipboardTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -345,11 +347,11 @@ TEST_F(ClipboardGuardTest, NoticesStillQueuedAreHeardBeforeTheRestore) {
         TClipboardGuard Queued{std::chrono::milliseconds(10000)};
         Queued.SetSaverSizes({{BitmapWidth, BitmapHeight}});
         ASSERT_TRUE(Queued.Save());
-        Clipboard().HandleQueuedNotices(); // no one's: nothing listens yet
+        Clipboard().TakeQueuedNotices(); // no one's: nothing listens yet
         Clipboard().SetOnChange([&Queued] { Queued.ClipboardChanged(); });
         CopyText("copied meanwhile");
         if (CopyHeard)
-            Clipboard().HandleQueuedNotices();
+            test::HearQueuedNotices(Clipboard());
         CopyScreenshot();
         Clipboard().SetOnChange(nullptr);
         // As the saver ends: the queued notices heard at once, the reads waited for by Restore.

@@ -18,7 +18,7 @@ int32_t MemoryClipboardRenders();
 // The system's change notice reaches every clipboard that listens for it.
 void NotifyMemoryClipboardListeners();
 // The notice is queued for every clipboard that listens, as for a thread busy elsewhere; it
-// is handled by the clipboard's HandleQueuedNotices, and dropped when it stops listening.
+// is taken by the clipboard's TakeQueuedNotices, and dropped when it stops listening.
 void QueueMemoryClipboardNotices();
 // The program that owns the clipboard's contents stops answering, or answers again.
 void SetMemoryClipboardOwnerHung(bool Hung);
