@@ -432,11 +432,10 @@ void DecodeStoredRows(TFileCursor& File, const TBitmapFileInfo& I, const TPalett
     const auto Band = static_cast<int32_t>(std::clamp<std::size_t>(
         BandBytes / std::max(RowBytes, Decoded), 1, static_cast<std::size_t>(I.Height)));
     std::vector<uint8_t> Data(RowBytes * static_cast<std::size_t>(Band));
-    const bool Indexed = I.BitCount <= 8;
     std::optional<TIndexLookup> Lookup;
     std::optional<TBands> Bands;
     std::vector<uint8_t> Indexes;
-    if (Indexed) {
+    if (I.BitCount <= 8) {
         Lookup.emplace(Table, Picture);
         Indexes.resize(static_cast<std::size_t>(I.Width));
     } else {
@@ -454,7 +453,7 @@ void DecodeStoredRows(TFileCursor& File, const TBitmapFileInfo& I, const TPalett
         for (int32_t R = 0; R < Rows; ++R) {
             const uint8_t* Stored = Data.data() + RowBytes * static_cast<std::size_t>(R);
             const int32_t Top = I.TopDown ? First + R : I.Height - 1 - First - R;
-            if (Indexed)
+            if (Lookup)
                 Lookup->PutRow(Picture.ScanLine(Top), RowIndexes(Stored, I, Indexes), I.Width);
             else
                 DecodeRow(Stored, Bands->Row(Top), I);
